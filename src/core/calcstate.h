@@ -76,14 +76,14 @@ struct CALCSTATE {
   PointArray JX, JY;    // second moments of area, cm4
 
   // Deflection analysis.
-  Real DPY, DPZ, PY;      // load steps and the load applied so far, kg
-  Real TMP, TM1, IT1;     // slopes of the moments and one segment integral
-  Real DAP, APMAX;        // work of a step and of the whole analysis, kg*cm
-  Real RZY;               // span value of the segment being placed, cm2
-  PointArray X, Y;        // current shape, cm
-  PointArray DY;          // vertical displacements of a step, cm
-  PointArray DXM, DYM;    // displacements at the end of the analysis, cm
-  MomentArray MP, M1;     // moments of a load step and of the unit load
+  Real DPY, DPZ, PY;    // load steps and the load applied so far, kg
+  Real TMP, TM1, IT1;   // slopes of the moments and one segment integral
+  Real DAP, APMAX;      // work of a step and of the whole analysis, kg*cm
+  Real RZY;             // span value of the segment being placed, cm2
+  PointArray X, Y;      // current shape, cm
+  PointArray DY;        // vertical displacements of a step, cm
+  PointArray DXM, DYM;  // displacements at the end of the analysis, cm
+  MomentArray MP, M1;   // moments of a load step and of the unit load
 
   // Stresses.
   Real PZMAX, SMAXMAX;

@@ -51,6 +51,8 @@ namespace vimtak {
 // A floating-point exception of the x87 unit is delivered at the next floating-point
 // instruction; a stage calls this when it is done so that its own failure is reported
 // as its own, never later.
-inline void settle_floating_point() { asm volatile("fwait" ::: "memory"); }
+inline void settle_floating_point() {
+  asm volatile("fwait" ::: "memory");
+}
 
 }  // namespace vimtak

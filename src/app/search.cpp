@@ -1,0 +1,50 @@
+#include "app/search.h"
+
+#include "core/run_error.h"
+#include "energy/energy.h"
+#include "spring/deflection.h"
+#include "spring/stresses.h"
+
+namespace vimtak {
+
+Ending search_design_load(CALCSTATE& s) {
+  s.KS = 1;
+  for (;;) {
+    if (DEFLECTION(s) == Outcome::FoldOver)
+      return Ending::FoldOver;
+    STRESSES(s);
+    const bool load_too_high = ENERGY(s);
+    if (!load_too_high)
+      return Ending::Converged;
+    s.KS = static_cast<std::int16_t>(s.KS + 1);
+    if (s.KS > kTrialLimit)
+      return Ending::NotConverged;
+  }
+}
+
+void convert_results_to_mm(CALCSTATE& s) {
+  s.DELYR = s.DELYR * 10.0L;
+  s.DELXR = s.DELXR * 10.0L;
+  s.DELY = s.DELY * 10.0L;
+  s.DELX = s.DELX * 10.0L;
+  s.DPP = s.DPP * 1000.0L;
+  s.DELN = s.DELN * 10.0L;
+  s.DELK = s.DELK * 10.0L;
+  s.BN = s.BN * 10.0L;
+  s.BK = s.BK * 10.0L;
+  settle_floating_point();
+}
+
+void convert_points_to_mm(CALCSTATE& s) {
+  for (int i = 1; i <= s.KT; ++i) {
+    s.X0[i] = s.X0[i] * 10.0L;
+    s.Y0[i] = s.Y0[i] * 10.0L;
+    s.X[i] = s.X[i] * 10.0L;
+    s.Y[i] = s.Y[i] * 10.0L;
+    s.DXM[i] = s.DXM[i] * 10.0L;
+    s.DYM[i] = s.DYM[i] * 10.0L;
+  }
+  settle_floating_point();
+}
+
+}  // namespace vimtak

@@ -1,0 +1,28 @@
+// The design-load search and the conversions of its results to millimetres.
+//
+// The search tries the trial load PYMAX (first 4 x GS), deflects the spring, takes
+// its stresses and judges the load by the energy balance; a load that is too high is
+// lowered by one hundredth and tried again, for at most 150 trials counted in KS.
+#pragma once
+
+#include "core/calcstate.h"
+
+namespace vimtak {
+
+inline constexpr int kTrialLimit = 150;
+
+enum class Ending {
+  Converged,     // a load was accepted; KS is its trial, 1 to 150
+  NotConverged,  // the 150th trial was rejected too; KS = 151
+  FoldOver,      // the spring folded over in trial KS
+};
+
+Ending search_design_load(CALCSTATE& s);
+
+// The design results for the output: displacements cm -> mm, DPP m -> mm, the spring
+// dimensions cm -> mm.
+void convert_results_to_mm(CALCSTATE& s);
+// The point table for the report: coordinates and displacements cm -> mm.
+void convert_points_to_mm(CALCSTATE& s);
+
+}  // namespace vimtak

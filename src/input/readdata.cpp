@@ -1,0 +1,123 @@
+#include "input/readdata.h"
+
+#include <cmath>
+
+#include "core/run_error.h"
+#include "core/texts.h"
+
+namespace vimtak {
+namespace {
+
+struct Material {
+  Real E;    // modulus of elasticity, kg/cm2
+  Real GAM;  // density, g/cm3
+  Real SB;   // ultimate strength, kg/mm2
+};
+
+// Codes 1 to 6, in the order the material question names them.
+constexpr Material kMaterials[] = {
+    {1000000.0, 4.5, 110.0},   // titanium alloy
+    {720000.0, 2.8, 54.0},     // aluminium alloy
+    {2100000.0, 7.85, 120.0},  // steel
+    {1285000.0, 1.7, 138.0},   // carbon-fibre plastic
+    {290000.0, 1.85, 68.0},    // glass-fibre plastic
+    {500000.0, 1.95, 62.0},    // basalt-fibre plastic
+};
+
+std::int16_t integer_answer(AnswerReader& answers) {
+  const IntegerAnswer answer = answers.read_integer();
+  if (answer.code != 0)
+    stop_with_runtime_error(answer.code);
+  return answer.value;
+}
+
+Extended real_answer(AnswerReader& answers) {
+  const RealAnswer answer = answers.read_real();
+  if (answer.code != 0)
+    stop_with_runtime_error(answer.code);
+  return answer.value;
+}
+
+void set_material(CALCSTATE& s) {
+  if (s.PARMAT < 1 || s.PARMAT > 6)
+    return;  // no such material: E, GAM, SB stay 0
+  const Material& m = kMaterials[s.PARMAT - 1];
+  s.E = m.E;
+  s.GAM = m.GAM;
+  s.SB = m.SB;
+}
+
+// Vertical landing speed of the operational case: 0.51 times the fourth root of the
+// wing loading in N/m2, with the constants at extended precision.
+void set_landing_speed(CALCSTATE& s) {
+  s.VYE = std::exp(std::log(s.GS * 9.81L / s.SKR) * 0.25L) * 0.51L;
+  settle_floating_point();
+}
+
+void set_landing_case(CALCSTATE& s) {
+  if (s.PRPOS == 1) {
+    s.L = 2.0 / 3.0;
+    s.VY = s.VYE;
+  } else {
+    s.L = 1;
+    s.VY = s.VYE * 1.2L;
+  }
+}
+
+}  // namespace
+
+void set_up_group_a(CALCSTATE& s) {
+  s.PYMAX = 4.0L * s.GS;
+  s.KP = 100;
+  s.AMD = 303.0;
+  s.PMDZ = 842.0;
+  s.DMD = 0.072;
+  s.POZ = 2.0;
+  settle_floating_point();
+}
+
+void set_up_group_b(CALCSTATE& s) {
+  set_material(s);
+  set_landing_speed(s);
+  s.KX = 0.25;
+  s.KZ = 0;
+  s.F = 1.5;
+  set_landing_case(s);
+  s.KT = 12;
+  s.XKOL = 750.0;
+  s.XKOL = s.XKOL / 10.0L;
+  s.YKOL = 0;
+}
+
+void READDATA(CALCSTATE& s, AnswerReader& answers, Console& console) {
+  console.line(text::kLandingCaseLine.view());
+  console.write(text::kLandingCasePrompt.view());
+  s.PRPOS = integer_answer(answers);
+  console.write(text::kWeightPrompt.view());
+  s.GS = real_answer(answers);
+  console.write(text::kWingAreaPrompt.view());
+  s.SKR = real_answer(answers);
+  set_up_group_a(s);
+  console.write(text::kTyrePressurePrompt.view());
+  s.PO = real_answer(answers);
+  console.line(text::kMaterialLine.view());
+  console.write(text::kMaterialPrompt.view());
+  s.PARMAT = integer_answer(answers);
+  console.line(text::kAfterMaterialLine.view());
+  set_up_group_b(s);
+  console.write(text::kRootThicknessPrompt.view());
+  s.DELN = real_answer(answers);
+  s.DELN = s.DELN / 10.0L;
+  console.write(text::kEndThicknessPrompt.view());
+  s.DELK = real_answer(answers);
+  s.DELK = s.DELK / 10.0L;
+  console.write(text::kRootWidthPrompt.view());
+  s.BN = real_answer(answers);
+  s.BN = s.BN / 10.0L;
+  console.write(text::kEndWidthPrompt.view());
+  s.BK = real_answer(answers);
+  s.BK = s.BK / 10.0L;
+  settle_floating_point();
+}
+
+}  // namespace vimtak

@@ -1,0 +1,23 @@
+// READDATA: the dialog of nine questions and the design set-up.
+//
+// Asks the questions on `console`, reads the answers from `answers`, and sets in the
+// record: the answers (spring dimensions converted from mm to cm), the tyre data and
+// the first trial load (group A, after the wing area), the material properties, the
+// landing speed, the load shares, the landing case, the number of points and the
+// wheel axle (group B, after the material answer). An unreadable answer, or a failing
+// landing-speed formula, stops the run with its run-time error code.
+#pragma once
+
+#include "core/calcstate.h"
+#include "core/console.h"
+#include "input/answer_reader.h"
+
+namespace vimtak {
+
+void READDATA(CALCSTATE& s, AnswerReader& answers, Console& console);
+
+// The set-up groups on their own, for a caller that has the answers already.
+void set_up_group_a(CALCSTATE& s);
+void set_up_group_b(CALCSTATE& s);
+
+}  // namespace vimtak

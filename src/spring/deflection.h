@@ -1,0 +1,31 @@
+// DEFLECTION: the geometrically non-linear deflection of the spring under PYMAX.
+//
+// The load is applied in KP equal steps, each solved on the shape the spring has at
+// the start of the step: the moments of the load step with the current lever arms,
+// the vertical displacement of every point by unit-load integration over the straight
+// segments, the vertical move, and a horizontal placement from the root outwards that
+// keeps every segment at its initial length. Every trial starts from the undeformed
+// shape; nothing of an earlier call carries over.
+//
+// Reads PYMAX, KP, KZ, KT, E, X0, Y0, DZ, JX. Writes DPY, DPZ, PY, X, Y, MP, M1, TMP,
+// TM1, IT1, DY, DAP, APMAX, RZY, JP and, when completed, DYM and DXM. Allocates
+// nothing. Every stored value is bit for bit what the formulas give evaluated left to
+// right in the order written, each named quantity rounded to 64 bits when assigned.
+#pragma once
+
+#include "core/calcstate.h"
+
+namespace vimtak {
+
+enum class Outcome {
+  Completed,  // all KP load steps done; X, Y, DXM, DYM hold the deflected shape
+  FoldOver,   // a segment could no longer span its end points; RZY < -0.0001
+};
+
+Outcome DEFLECTION(CALCSTATE& s);
+
+// The vertical band within which a span value counts as a vertical segment, cm2:
+// 0.0001 at extended precision.
+inline constexpr long double kVerticalBand = 0.0001L;
+
+}  // namespace vimtak
