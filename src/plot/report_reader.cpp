@@ -1,0 +1,259 @@
+#include "plot/report_reader.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+#include <optional>
+#include <system_error>
+#include <vector>
+
+#include "plot/report_labels.h"
+
+namespace vimtak::plot {
+namespace {
+
+using Lines = std::vector<std::string_view>;
+
+// The lines of the file without their CR LF or LF; a last line without one counts.
+Lines split_lines(std::string_view bytes) {
+  Lines lines;
+  while (!bytes.empty()) {
+    const std::size_t end = bytes.find('\n');
+    std::string_view line = bytes.substr(0, end);
+    if (!line.empty() && line.back() == '\r')
+      line.remove_suffix(1);
+    lines.push_back(line);
+    if (end == std::string_view::npos)
+      break;
+    bytes.remove_prefix(end + 1);
+  }
+  return lines;
+}
+
+int line_number(std::size_t index) { return static_cast<int>(index) + 1; }
+
+bool is_space(char c) { return c == ' ' || c == '\t'; }
+
+bool is_blank(std::string_view line) {
+  for (char c : line) {
+    if (!is_space(c))
+      return false;
+  }
+  return true;
+}
+
+std::string_view without_leading_spaces(std::string_view line) {
+  while (!line.empty() && is_space(line.front()))
+    line.remove_prefix(1);
+  return line;
+}
+
+std::vector<std::string_view> words(std::string_view line) {
+  std::vector<std::string_view> result;
+  for (line = without_leading_spaces(line); !line.empty(); line = without_leading_spaces(line)) {
+    std::size_t length = 0;
+    while (length < line.size() && !is_space(line[length]))
+      ++length;
+    result.push_back(line.substr(0, length));
+    line.remove_prefix(length);
+  }
+  return result;
+}
+
+// A word that is a whole finite number, in any form the report's fields take
+// ("-0", "164.1", "1.00000000000000E+040").
+std::optional<PrintedNumber> number(std::string_view word) {
+  double value = 0;
+  const char* const end = word.data() + word.size();
+  const auto [stop, error] = std::from_chars(word.data(), end, value);
+  if (error != std::errc() || stop != end || !std::isfinite(value))
+    return std::nullopt;
+  return PrintedNumber{value, std::string(word)};
+}
+
+std::optional<int> whole_number(std::string_view word) {
+  int value = 0;
+  const char* const end = word.data() + word.size();
+  const auto [stop, error] = std::from_chars(word.data(), end, value);
+  if (error != std::errc() || stop != end)
+    return std::nullopt;
+  return value;
+}
+
+// Every word of the line as a number, or nothing when one word is not a number.
+std::optional<std::vector<PrintedNumber>> numbers(std::string_view line) {
+  std::vector<PrintedNumber> result;
+  for (std::string_view word : words(line)) {
+    auto value = number(word);
+    if (!value)
+      return std::nullopt;
+    result.push_back(std::move(*value));
+  }
+  return result;
+}
+
+std::optional<std::size_t> find_line(const Lines& lines, std::size_t end, std::string_view text) {
+  for (std::size_t index = 0; index < end; ++index) {
+    if (lines[index] == text)
+      return index;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::size_t> find_line_starting(const Lines& lines, std::size_t end,
+                                              std::string_view prefix) {
+  for (std::size_t index = 0; index < end; ++index) {
+    if (lines[index].starts_with(prefix))
+      return index;
+  }
+  return std::nullopt;
+}
+
+bool is_warning(std::string_view line) {
+  return without_leading_spaces(line) == label::kWarning.view();
+}
+
+bool is_credit(std::string_view line) {
+  const std::string_view text = without_leading_spaces(line);
+  return text == label::kCredit1.view() || text == label::kCredit2.view() ||
+         text == label::kCredit3.view();
+}
+
+bool has_warning(const Lines& lines) {
+  for (std::string_view line : lines) {
+    if (is_warning(line))
+      return true;
+  }
+  return false;
+}
+
+// What a file without the point-table header holds instead.
+ReportFault fault_without_table(const Lines& lines) {
+  bool any_text = false;
+  bool warning = false;
+  bool other_text = false;
+  for (std::string_view line : lines) {
+    if (is_blank(line))
+      continue;
+    any_text = true;
+    if (is_warning(line))
+      warning = true;
+    else if (!is_credit(line))
+      other_text = true;
+  }
+  if (!any_text)
+    return ReportFault::kEmpty;
+  if (other_text)
+    return ReportFault::kNoPointTable;
+  return warning ? ReportFault::kFoldOver : ReportFault::kCreditsOnly;
+}
+
+std::optional<ReportProblem> read_pymax(const Lines& lines, std::size_t header,
+                                        DesignValues& design) {
+  const std::string_view label = label::kPymaxLine.view();
+  const auto at = find_line_starting(lines, header, label);
+  if (!at)
+    return ReportProblem{ReportFault::kNoPymax};
+  const auto after_label = words(lines[*at].substr(label.size()));
+  const auto pymax = after_label.empty() ? std::nullopt : number(after_label.front());
+  if (!pymax)
+    return ReportProblem{ReportFault::kMalformedValues, line_number(*at)};
+  design.PYMAX = *pymax;
+  return std::nullopt;
+}
+
+// The line after the margins heading: NY, GRES, DPP, SMAXMAX, ETA.
+std::optional<ReportProblem> read_margins(const Lines& lines, std::size_t header,
+                                          DesignValues& design) {
+  const auto columns = find_line(lines, header, label::kMarginsColumns.view());
+  if (!columns || *columns + 1 >= header)
+    return ReportProblem{ReportFault::kNoMargins};
+  const std::size_t at = *columns + 1;
+  const auto values = numbers(lines[at]);
+  if (!values || values->size() != 5)
+    return ReportProblem{ReportFault::kMalformedValues, line_number(at)};
+  design.NY = (*values)[0];
+  design.GRES = (*values)[1];
+  design.SMAXMAX = (*values)[3];
+  design.ETA = (*values)[4];
+  return std::nullopt;
+}
+
+// A row: the point number I and eight numbers.
+std::optional<PointRow> point_row(std::string_view line, int I) {
+  const auto row_words = words(line);
+  if (row_words.size() != 9 || whole_number(row_words[0]) != I)
+    return std::nullopt;
+  std::array<double, 8> v{};
+  for (std::size_t k = 0; k < v.size(); ++k) {
+    const auto value = number(row_words[k + 1]);
+    if (!value)
+      return std::nullopt;
+    v[k] = value->value;
+  }
+  return PointRow{I, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]};
+}
+
+// The rows follow the header after blank lines (the report writes one).
+std::optional<ReportProblem> read_point_table(const Lines& lines, std::size_t header,
+                                              std::array<PointRow, KT>& points) {
+  std::size_t at = header + 1;
+  while (at < lines.size() && is_blank(lines[at]))
+    ++at;
+  for (int I = 1; I <= KT; ++I, ++at) {
+    if (at >= lines.size())
+      return ReportProblem{ReportFault::kShortTable, 0, I - 1};
+    const auto row = point_row(lines[at], I);
+    if (!row)
+      return ReportProblem{ReportFault::kMalformedRow, line_number(at), I};
+    points[I - 1] = *row;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string describe(const ReportProblem& problem) {
+  switch (problem.fault) {
+    case ReportFault::kEmpty:
+      return "the report is empty: no point table";
+    case ReportFault::kFoldOver:
+      return "no point table: the run ended in fold-over (the report holds only the warning "
+             "and the credit lines)";
+    case ReportFault::kCreditsOnly:
+      return "no point table: the report holds only the credit lines";
+    case ReportFault::kNoPointTable:
+      return "no point table in the report";
+    case ReportFault::kNoPymax:
+      return "no design load line (Pymax=) above the point table";
+    case ReportFault::kNoMargins:
+      return "no line of load factor, spring mass, stress and margin above the point table";
+    case ReportFault::kMalformedValues:
+      return "malformed line of design values";
+    case ReportFault::kMalformedRow:
+      return "malformed point-table row: point " + std::to_string(problem.row) +
+             " and eight numbers expected";
+    case ReportFault::kShortTable:
+      return "the report ends after " + std::to_string(problem.row) + " of the " +
+             std::to_string(KT) + " point-table rows";
+  }
+  return "unreadable report";
+}
+
+ReportReading read_report(std::string_view bytes) {
+  const Lines lines = split_lines(bytes);
+  const auto header = find_line(lines, lines.size(), label::kTableHeader.view());
+  if (!header)
+    return ReportProblem{fault_without_table(lines)};
+  LegReport report;
+  report.warning = has_warning(lines);
+  if (auto problem = read_pymax(lines, *header, report.design))
+    return *problem;
+  if (auto problem = read_margins(lines, *header, report.design))
+    return *problem;
+  if (auto problem = read_point_table(lines, *header, report.points))
+    return *problem;
+  return report;
+}
+
+}  // namespace vimtak::plot

@@ -1,0 +1,119 @@
+#include "support/program_run.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <thread>
+
+#include "support/bytes_compare.h"
+
+namespace vimtak::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "vimtak-test-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
+    for (const auto& entry : fs::recursive_directory_iterator(path_, ignored)) {
+      fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+    }
+    fs::remove_all(path_, ignored);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+[[noreturn]] void exec_program(const RunOptions& options, const fs::path& work,
+                               const fs::path& input, const fs::path& output) {
+  if (::chdir(work.c_str()) != 0) ::_exit(126);
+  if (options.close_stdin) {
+    ::close(STDIN_FILENO);
+  } else {
+    const int in = ::open(input.c_str(), O_RDONLY);
+    ::dup2(in, STDIN_FILENO);
+    ::close(in);
+  }
+  const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  ::dup2(out, STDOUT_FILENO);
+  ::close(out);
+  std::vector<std::string> words = options.wrapper;
+  words.push_back(options.program);
+  words.insert(words.end(), options.arguments.begin(), options.arguments.end());
+  std::vector<char*> argv;
+  for (auto& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  ::execvp(argv[0], argv.data());
+  ::_exit(127);
+}
+
+}  // namespace
+
+std::string answer_lines(const std::vector<std::string>& answers) {
+  std::string input;
+  for (const auto& answer : answers) input += answer + "\n";
+  return input;
+}
+
+ProgramRun run_vimtak(std::string_view input, const RunOptions& options) {
+  TempDir temp;
+  const fs::path work = temp.path() / "work";
+  fs::create_directory(work);
+  // Others may need to enter the directory when the program runs as another user.
+  fs::permissions(temp.path(), fs::perms::all);
+  fs::permissions(work, fs::perms::all);
+  const fs::path input_file = temp.path() / "stdin";
+  const fs::path output_file = temp.path() / "stdout";
+  std::ofstream(input_file, std::ios::binary).write(input.data(), static_cast<long>(input.size()));
+  fs::permissions(input_file, fs::perms::all);
+  if (options.prepare) options.prepare(work.string());
+
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t child = ::fork();
+  if (child == 0) exec_program(options, work, input_file, output_file);
+
+  ProgramRun result;
+  int status = 0;
+  rusage usage{};
+  const auto deadline = start + std::chrono::duration<double>(options.timeout_seconds);
+  for (;;) {
+    const pid_t done = ::wait4(child, &status, WNOHANG, &usage);
+    if (done == child) break;
+    if (std::chrono::steady_clock::now() > deadline) {
+      ::kill(child, SIGKILL);
+      ::wait4(child, &status, 0, &usage);
+      result.timed_out = true;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  result.max_rss_kb = usage.ru_maxrss;
+  result.status = WIFEXITED(status) && !result.timed_out ? WEXITSTATUS(status) : -1;
+  result.console = read_file(output_file.string());
+  const fs::path report = work / "vimtak.out";
+  if (fs::is_regular_file(report)) result.report = read_file(report.string());
+  return result;
+}
+
+}  // namespace vimtak::testing

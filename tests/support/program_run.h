@@ -1,0 +1,41 @@
+// Running the real program as a user would: in a fresh temporary working directory,
+// with given bytes on standard input, capturing standard output, the report file and
+// the exit status.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vimtak::testing {
+
+struct RunOptions {
+  // Called with the working directory before the program starts (make a report file
+  // read-only, plant a link, ...).
+  std::function<void(const std::string& work_dir)> prepare;
+  // Command words put in front of the program (for example to drop privileges).
+  std::vector<std::string> wrapper;
+  // Standard input is closed instead of fed when set.
+  bool close_stdin = false;
+  double timeout_seconds = 20;
+  std::string program = VIMTAK_BINARY;
+  std::vector<std::string> arguments;
+};
+
+struct ProgramRun {
+  std::string console;               // bytes written on standard output
+  std::optional<std::string> report;  // vimtak.out after the run, if it exists
+  int status = -1;                   // exit status; -1 when killed or timed out
+  bool timed_out = false;
+  double seconds = 0;
+  long max_rss_kb = 0;  // peak resident memory of the program
+};
+
+ProgramRun run_vimtak(std::string_view input, const RunOptions& options = {});
+
+// The answers of a dialog as input lines, each ended by LF.
+std::string answer_lines(const std::vector<std::string>& answers);
+
+}  // namespace vimtak::testing

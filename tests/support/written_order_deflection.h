@@ -1,0 +1,14 @@
+// The deflection analysis transcribed literally: every J, every segment, each formula
+// exactly as written, the record's own counters as loop variables. It is the yardstick
+// that the program's DEFLECTION must match bit for bit, and the plain loop that the
+// benchmarks time it against.
+#pragma once
+
+#include "core/calcstate.h"
+#include "spring/deflection.h"
+
+namespace vimtak::testing {
+
+Outcome deflection_in_written_order(CALCSTATE& s);
+
+}  // namespace vimtak::testing
