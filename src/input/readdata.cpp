@@ -89,6 +89,25 @@ void set_up_group_b(CALCSTATE& s) {
   s.YKOL = 0;
 }
 
+void apply_answers(CALCSTATE& s, const DesignAnswers& answers) {
+  s.PRPOS = answers.prpos;
+  s.GS = answers.gs;
+  s.SKR = answers.skr;
+  set_up_group_a(s);
+  s.PO = answers.po;
+  s.PARMAT = answers.parmat;
+  set_up_group_b(s);
+  s.DELN = answers.deln;
+  s.DELN = s.DELN / 10.0L;
+  s.DELK = answers.delk;
+  s.DELK = s.DELK / 10.0L;
+  s.BN = answers.bn;
+  s.BN = s.BN / 10.0L;
+  s.BK = answers.bk;
+  s.BK = s.BK / 10.0L;
+  settle_floating_point();
+}
+
 void READDATA(CALCSTATE& s, AnswerReader& answers, Console& console) {
   console.line(text::kLandingCaseLine.view());
   console.write(text::kLandingCasePrompt.view());

@@ -8,6 +8,8 @@
 // landing-speed formula, stops the run with its run-time error code.
 #pragma once
 
+#include <cstdint>
+
 #include "core/calcstate.h"
 #include "core/console.h"
 #include "input/answer_reader.h"
@@ -19,5 +21,17 @@ void READDATA(CALCSTATE& s, AnswerReader& answers, Console& console);
 // The set-up groups on their own, for a caller that has the answers already.
 void set_up_group_a(CALCSTATE& s);
 void set_up_group_b(CALCSTATE& s);
+
+// The nine answers as the dialog reads them (dimensions in mm).
+struct DesignAnswers {
+  std::int16_t prpos = 0;
+  double gs = 0, skr = 0, po = 0;
+  std::int16_t parmat = 0;
+  double deln = 0, delk = 0, bn = 0, bk = 0;
+};
+
+// Everything READDATA sets, from answers given without the dialog, in the dialog's
+// order (a failing landing speed stops the run before the dimensions are stored).
+void apply_answers(CALCSTATE& s, const DesignAnswers& answers);
 
 }  // namespace vimtak

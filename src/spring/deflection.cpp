@@ -93,7 +93,7 @@ void move_vertically(CALCSTATE& s) {
 bool place_horizontally(CALCSTATE& s) {
   for (int i = s.KT; i >= 2; --i) {
     s.RZY = s.DZ[i - 1] * s.DZ[i - 1] - (s.Y[i] - s.Y[i - 1]) * (s.Y[i] - s.Y[i - 1]);
-    if (s.RZY == 0 || std::fabs(static_cast<Extended>(s.RZY)) <= kVerticalBand) {
+    if (stands_vertical(s.RZY)) {
       s.X[i - 1] = s.X[i];  // the segment stands vertical
     } else if (s.RZY < 0) {
       return false;

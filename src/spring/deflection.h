@@ -24,8 +24,11 @@ enum class Outcome {
 
 Outcome DEFLECTION(CALCSTATE& s);
 
-// The vertical band within which a span value counts as a vertical segment, cm2:
-// 0.0001 at extended precision.
-inline constexpr long double kVerticalBand = 0.0001L;
+// Whether a segment whose span value is `RZY` (cm2) stands vertical: RZY is 0 or
+// within 0.0001 of it, the bound held at extended precision (slightly below the
+// 64-bit number nearest to 0.0001, which therefore lies outside).
+inline bool stands_vertical(long double RZY) {
+  return RZY == 0 || (RZY < 0 ? -RZY : RZY) <= 0.0001L;
+}
 
 }  // namespace vimtak

@@ -25,9 +25,9 @@ struct RunOptions {
 };
 
 struct ProgramRun {
-  std::string console;               // bytes written on standard output
+  std::string console;                // bytes written on standard output
   std::optional<std::string> report;  // vimtak.out after the run, if it exists
-  int status = -1;                   // exit status; -1 when killed or timed out
+  int status = -1;                    // exit status; -1 when killed or timed out
   bool timed_out = false;
   double seconds = 0;
   long max_rss_kb = 0;  // peak resident memory of the program

@@ -39,11 +39,12 @@ Outcome deflection_in_written_order(CALCSTATE& s) {
     }
     s.DAP = (s.DPY / 2 + s.PY) * s.DY[1];
     s.APMAX = s.DAP + s.APMAX;
-    for (s.I = 1; s.I <= s.KT - 1; ++s.I) s.Y[s.I] = s.DY[s.I] + s.Y[s.I];
+    for (s.I = 1; s.I <= s.KT - 1; ++s.I)
+      s.Y[s.I] = s.DY[s.I] + s.Y[s.I];
     for (s.I = s.KT; s.I >= 2; --s.I) {
       const int I = s.I;
       s.RZY = s.DZ[I - 1] * s.DZ[I - 1] - (s.Y[I] - s.Y[I - 1]) * (s.Y[I] - s.Y[I - 1]);
-      if (s.RZY == 0 || std::fabs(static_cast<long double>(s.RZY)) <= 0.0001L) {
+      if (s.RZY == 0 || std::fabs(static_cast<long double>(s.RZY)) <= 0.0001L) {  // vertical
         s.X[I - 1] = s.X[I];
       } else if (s.RZY < 0) {
         return Outcome::FoldOver;

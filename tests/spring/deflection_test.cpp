@@ -1,0 +1,215 @@
+// The incremental deflection analysis: against the linear cantilever at small loads,
+// its geometric invariants, its outcomes, and bit for bit against the loop over every
+// unit load and every segment written out in full.
+#include "spring/deflection.h"
+
+#include <gtest/gtest.h>
+
+#include <cfenv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "core/run_error.h"
+#include "support/design_fixture.h"
+#include "support/written_order_deflection.h"
+
+namespace vimtak::testing {
+namespace {
+
+// Wheel deflection per kg of a linear cantilever on the undeformed shape: the
+// unit-load integral of (X0[1] - x)^2 / (E JX) along every segment, by Simpson's rule.
+double linear_wheel_compliance(const CALCSTATE& s) {
+  constexpr int kIntervals = 1000;
+  double total = 0;
+  for (int i = 1; i <= s.KT - 1; ++i) {
+    const double length = s.DZ[i];
+    const double h = length / kIntervals;
+    double sum = 0;
+    for (int k = 0; k <= kIntervals; ++k) {
+      const double x = s.X0[i] + (s.X0[i + 1] - s.X0[i]) * k / kIntervals;
+      const double arm = s.X0[1] - x;
+      const double weight = (k == 0 || k == kIntervals) ? 1 : (k % 2 == 1 ? 4 : 2);
+      sum += weight * arm * arm;
+    }
+    total += sum * h / 3 / (s.E * s.JX[i]);
+  }
+  return total;
+}
+
+CALCSTATE deflected(double load, const DesignAnswers& answers = kTypicalDesign) {
+  CALCSTATE s = state_with_model(answers);
+  s.PYMAX = load;
+  EXPECT_EQ(DEFLECTION(s), Outcome::Completed);
+  return s;
+}
+
+TEST(Deflection, SmallLoadBehavesAsALinearCantilever) {
+  for (const DesignAnswers& answers :
+       {kTypicalDesign, DesignAnswers{1, 600, 10, 2, 1, 30, 15, 80, 60}}) {
+    const double load = 1e-4;  // the lever arms change with the deflection itself
+    const CALCSTATE s = deflected(load, answers);
+    const double expected = load * linear_wheel_compliance(s);
+    EXPECT_NEAR(s.DYM[1], expected, expected * 1e-6);
+    EXPECT_NEAR(s.APMAX, load * s.DYM[1] / 2, load * s.DYM[1] / 2 * 1e-6);
+  }
+}
+
+TEST(Deflection, RootStaysAndSegmentsKeepTheirLengths) {
+  for (double load : {500.0, 1500.0, 2400.0}) {
+    const CALCSTATE s = deflected(load);
+    EXPECT_EQ(s.X[12].bits(), s.X0[12].bits());
+    EXPECT_EQ(s.Y[12].bits(), s.Y0[12].bits());
+    EXPECT_EQ(s.DXM[12].value(), 0.0);
+    EXPECT_EQ(s.DYM[12].value(), 0.0);
+    EXPECT_EQ(s.MP[1].value(), 0.0);
+    EXPECT_EQ(s.M1[1].value(), 0.0);
+    EXPECT_EQ(s.DY[12].value(), 0.0);
+    for (int i = 12; i >= 2; --i) {
+      const double dx = s.X[i - 1] - s.X[i];
+      const double dy = s.Y[i] - s.Y[i - 1];
+      EXPECT_NEAR(dx * dx + dy * dy, s.DZ[i - 1] * s.DZ[i - 1], 1e-9) << "segment " << i - 1;
+      EXPECT_GE(s.X[i - 1], s.X[i]) << "point " << i - 1 << " lies on the wheel side";
+      EXPECT_GE(s.DYM[i - 1], 0.0) << "no point moves down";
+    }
+    EXPECT_GT(s.RZY, 0.0001);
+    EXPECT_EQ(s.DPY.value(), load / 100);
+  }
+}
+
+TEST(Deflection, SameLoadGivesTheSameResultWhateverCameBetween) {
+  CALCSTATE s = state_with_model(kTypicalDesign);
+  s.PYMAX = 1500;
+  ASSERT_EQ(DEFLECTION(s), Outcome::Completed);
+  const CALCSTATE first = s;
+  s.PYMAX = 500;
+  ASSERT_EQ(DEFLECTION(s), Outcome::Completed);
+  s.PYMAX = 1500;
+  ASSERT_EQ(DEFLECTION(s), Outcome::Completed);
+  for (int i = 1; i <= 12; ++i) {
+    EXPECT_EQ(s.X[i].bits(), first.X[i].bits());
+    EXPECT_EQ(s.Y[i].bits(), first.Y[i].bits());
+    EXPECT_EQ(s.DXM[i].bits(), first.DXM[i].bits());
+    EXPECT_EQ(s.DYM[i].bits(), first.DYM[i].bits());
+  }
+  EXPECT_EQ(s.APMAX.bits(), first.APMAX.bits());
+  EXPECT_EQ(s.RZY.bits(), first.RZY.bits());
+}
+
+TEST(Deflection, VerticalBandIsHeldAtExtendedPrecision) {
+  const double nearest = 0.0001;  // the 64-bit number nearest to 0.0001 lies above 0.0001L
+  ASSERT_GT(static_cast<long double>(nearest), 0.0001L);
+  struct Case {
+    double rzy;
+    bool vertical;
+  };
+  const Case cases[] = {
+      {0.0, true},
+      {-0.0, true},
+      {0.00005, true},
+      {-0.00005, true},
+      {std::nextafter(nearest, 0.0), true},
+      {-std::nextafter(nearest, 0.0), true},
+      {nearest, false},
+      {-nearest, false},
+      {0.0002, false},
+      {-0.0002, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(stands_vertical(c.rzy), c.vertical) << c.rzy;
+}
+
+// A spring whose axle stub reaches slightly too far vertically for its length: under
+// no load, nothing moves, so the first sweep meets the span value DZ^2 - rise^2.
+CALCSTATE stub_with_span(double span) {
+  CALCSTATE s = state_with_model(kTypicalDesign);
+  s.X0[1] = s.X0[2];
+  s.DZ[1] = 1;
+  s.Y0[1] = s.Y0[2] - std::sqrt(1.0L - static_cast<long double>(span));
+  s.PYMAX = 0;
+  for (int i = 1; i <= 12; ++i)
+    s.DYM[i] = -7;  // left alone by a fold-over
+  return s;
+}
+
+TEST(Deflection, SlightlyNegativeSpanStandsVerticalAndGoesOn) {
+  CALCSTATE s = stub_with_span(-0.00005);
+  ASSERT_EQ(DEFLECTION(s), Outcome::Completed);
+  EXPECT_NEAR(s.RZY, -0.00005, 1e-12);
+  EXPECT_EQ(s.X[1].bits(), s.X[2].bits());
+  EXPECT_EQ(s.JP, 100);
+}
+
+TEST(Deflection, FoldOverReturnsAtOnce) {
+  CALCSTATE s = stub_with_span(-0.0002);
+  ASSERT_EQ(DEFLECTION(s), Outcome::FoldOver);
+  EXPECT_NEAR(s.RZY, -0.0002, 1e-12);
+  EXPECT_LT(s.RZY, -0.0001);
+  EXPECT_EQ(s.JP, 1) << "no further load step";
+  EXPECT_EQ(s.PY.value(), 0.0) << "the failing step's load is not added";
+  EXPECT_EQ(s.DYM[1].value(), -7.0) << "displacements keep their values";
+}
+
+TEST(Deflection, ThinSpringFoldsOverUnderAHeavyLoad) {
+  CALCSTATE s = state_with_model({0, 1450, 11, 1.8, 3, 9, 8, 30, 30});
+  s.PYMAX = 5800;
+  EXPECT_EQ(DEFLECTION(s), Outcome::FoldOver);
+  EXPECT_LT(s.RZY, -0.0001);
+}
+
+TEST(DeflectionDeathTest, NoMaterialStopsAtTheFirstSegmentIntegral) {
+  CALCSTATE s = state_with_model({1, 600, 10, 2, 7, 20, 12, 60, 40});
+  ASSERT_EQ(s.E.value(), 0.0);
+  s.PYMAX = 2400;
+  EXPECT_EXIT(
+      {
+        enable_floating_point_stop();
+        DEFLECTION(s);
+      },
+      ::testing::ExitedWithCode(200), "");
+}
+
+// Compares two records byte for byte; the loop counters I, J and JP, which nothing
+// reads after the loops, are aligned first.
+bool same_record(CALCSTATE a, const CALCSTATE& b, std::string& where) {
+  a.I = b.I;
+  a.J = b.J;
+  a.JP = b.JP;
+  const auto* pa = reinterpret_cast<const unsigned char*>(&a);
+  const auto* pb = reinterpret_cast<const unsigned char*>(&b);
+  for (std::size_t at = 0; at < sizeof(CALCSTATE); ++at) {
+    if (pa[at] != pb[at]) {
+      where = "byte offset " + std::to_string(at);
+      return false;
+    }
+  }
+  return true;
+}
+
+TEST(Deflection, BitForBitTheLoopAsWritten) {
+  const DesignAnswers designs[] = {
+      kTypicalDesign,
+      {0, 600, 10, 2, 1, 29, 24, 90, 70},
+      {1, 1450, 11, 1.8, 3, 9, 8, 30, 30},   // folds over at heavy loads
+      {1, 600, 10, 0.5, 5, 20, 12, 60, 40},  // glass-fibre, large deflections
+      {0, 300, 8, 4, 2, -20, 12, 60, -40},   // negative sections
+      {1, -600, 10, 2, 3, 20, 12, 60, 40},   // a negative load
+  };
+  for (const DesignAnswers& design : designs) {
+    const CALCSTATE model = state_with_model(design);
+    for (double load = -50; load <= 8000; load = load * 1.37 + 41) {
+      CALCSTATE fast = model;
+      CALCSTATE plain = model;
+      fast.PYMAX = load;
+      plain.PYMAX = load;
+      const Outcome fast_outcome = DEFLECTION(fast);
+      const Outcome plain_outcome = deflection_in_written_order(plain);
+      ASSERT_EQ(fast_outcome, plain_outcome) << "load " << load;
+      std::string where;
+      ASSERT_TRUE(same_record(fast, plain, where)) << "load " << load << ": " << where;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vimtak::testing
