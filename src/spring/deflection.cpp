@@ -39,14 +39,11 @@ void set_step_moments(CALCSTATE& s) {
 }
 
 // Moments of a unit vertical force at point j: nothing from the wheel up to j.
+// Entries below j were set to 0 for an earlier j of the same step (j ascends from 1),
+// so only j onwards is written.
 void set_unit_moments(CALCSTATE& s, int j) {
-  for (int i = 1; i <= s.KT; ++i) {
-    if (i <= j) {
-      s.M1[i] = 0;
-    } else {
-      s.M1[i] = s.X[j] - s.X[i];
-    }
-  }
+  s.M1[j] = 0;
+  for (int i = j + 1; i <= s.KT; ++i) s.M1[i] = s.X[j] - s.X[i];
 }
 
 // Vertical displacement of every point under the load step, by the unit-load method:
