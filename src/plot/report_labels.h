@@ -1,28 +1,36 @@
-// The lines of a report file by which the plotter finds what it draws, in code page
-// 866 as `vimtak` writes them, spelled here as UTF-8 and converted at compile time.
+// The lines of a report file by which the plotter finds what it draws: the report's
+// own texts, in code page 866 as `vimtak` writes them.
 //
 // The reader compares report lines with these bytes exactly (leading spaces
 // included); the credit lines and the warning are compared with their leading
 // spaces removed, since only their words tell them apart from other lines.
 #pragma once
 
-#include "core/cp866.h"
+#include <string_view>
+
+#include "core/texts.h"
 
 namespace vimtak::plot::label {
 
+namespace detail {
+constexpr std::string_view words_of(std::string_view line) {
+  return line.substr(line.find_first_not_of(' '));
+}
+}  // namespace detail
+
 // Line 19 of the body: the design wheel load follows this text.
-inline constexpr Cp866Text kPymaxLine{"  Максимальная вертикальная нагрузка на колесо кг  Pymax="};
+inline constexpr const auto& kPymaxLine = text::kRepPymaxLine;
 // The second heading line of the margins block; the line after it holds NY, GRES,
 // DPP, SMAXMAX and ETA.
-inline constexpr Cp866Text kMarginsColumns{"      ny          Gст, кг     пневм, мм       кг/мм2       прочности"};
+inline constexpr const auto& kMarginsColumns = text::kRepMarginsColumns;
 // The point-table header; a line of one space and the twelve rows follow it.
-inline constexpr Cp866Text kTableHeader{"   i     zo     yo     z     y      dz     dy      Sx       Smax"};
+inline constexpr const auto& kTableHeader = text::kRepTableHeader;
 
 // The warning, written before the credits when the spring folded over, and inside
 // the body when the design-load search gave up.
-inline constexpr Cp866Text kWarning{"Увеличить площади поперечных сечений рессоры."};
-inline constexpr Cp866Text kCredit1{"*Программа разработана"};
-inline constexpr Cp866Text kCredit2{"кафедрой прочности ЛА ТОРВЕЛАНИ"};
-inline constexpr Cp866Text kCredit3{"проф., д.т.н. Г.Д. Невлоц"};
+inline constexpr const auto& kWarning = text::kWarning;
+inline constexpr std::string_view kCredit1 = detail::words_of(text::kCredit1.view());
+inline constexpr std::string_view kCredit2 = detail::words_of(text::kCredit2.view());
+inline constexpr std::string_view kCredit3 = detail::words_of(text::kCredit3.view());
 
 }  // namespace vimtak::plot::label

@@ -30,9 +30,13 @@ Lines split_lines(std::string_view bytes) {
   return lines;
 }
 
-int line_number(std::size_t index) { return static_cast<int>(index) + 1; }
+int line_number(std::size_t index) {
+  return static_cast<int>(index) + 1;
+}
 
-bool is_space(char c) { return c == ' ' || c == '\t'; }
+bool is_space(char c) {
+  return c == ' ' || c == '\t';
+}
 
 bool is_blank(std::string_view line) {
   for (char c : line) {
@@ -115,8 +119,8 @@ bool is_warning(std::string_view line) {
 
 bool is_credit(std::string_view line) {
   const std::string_view text = without_leading_spaces(line);
-  return text == label::kCredit1.view() || text == label::kCredit2.view() ||
-         text == label::kCredit3.view();
+  return text == label::kCredit1 || text == label::kCredit2 ||
+         text == label::kCredit3;
 }
 
 bool has_warning(const Lines& lines) {

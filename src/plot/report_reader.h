@@ -39,11 +39,11 @@ struct DesignValues {
 // vertical, growing upwards, 0 at the undeformed wheel axle. Stresses in kg/mm².
 struct PointRow {
   int I = 0;
-  double X0 = 0;     // undeformed position
+  double X0 = 0;  // undeformed position
   double Y0 = 0;
-  double X = 0;      // deflected position
+  double X = 0;  // deflected position
   double Y = 0;
-  double DXM = 0;    // displacement
+  double DXM = 0;  // displacement
   double DYM = 0;
   double S = 0;      // stress from the vertical load
   double MSMAX = 0;  // combined stress from the vertical and the fore-and-aft load

@@ -14,6 +14,9 @@
 
 namespace vimtak::plot {
 
+// `value` rounded to exactly `decimals` decimals, as a report prints it ("120.0").
+std::string fixed_text(double value, int decimals);
+
 // `value` rounded to at most `decimals` decimals, trailing zeros dropped, "-0" as "0".
 std::string decimal_text(double value, int decimals = 2);
 

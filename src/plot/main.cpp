@@ -1,0 +1,11 @@
+// vimtak-plot: the picture of a leg from the report file of a `vimtak` run.
+#include <iostream>
+#include <string_view>
+#include <vector>
+
+#include "plot/plot_command.h"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+  return vimtak::plot::run_plot(arguments, std::cout, std::cerr);
+}

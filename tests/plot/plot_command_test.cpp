@@ -1,0 +1,275 @@
+// Runs the real vimtak-plot in a fresh directory and checks its exit status, its
+// error line and the files it leaves.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "fixture_files.h"
+#include "xml_tree.h"
+
+namespace vimtak::plot {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::fixture_path;
+using testing::parse_xml;
+
+std::string quoted(const std::string& text) {
+  std::string result = "'";
+  for (char c : text)
+    result += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return result + "'";
+}
+
+std::string file_text(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+class PlotCommand : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static std::atomic<int> counter{0};
+    base_ = fs::temp_directory_path() /
+            ("vimtak-plot-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    work_ = base_ / "work";
+    fs::create_directories(work_);
+  }
+  void TearDown() override { fs::remove_all(base_); }
+
+  void copy_fixture(const std::string& fixture, const std::string& as) {
+    fs::create_directories((work_ / as).parent_path());
+    fs::copy_file(fixture_path(fixture), work_ / as);
+  }
+
+  // Runs the program with `arguments` after the shell commands `setup`.
+  Outcome run(const std::vector<std::string>& arguments, const std::string& setup = "") {
+    std::string command =
+        "cd " + quoted(work_.string()) + " && " + setup + quoted(VIMTAK_PLOT_BINARY);
+    for (const std::string& argument : arguments)
+      command += " " + quoted(argument);
+    command += " >" + quoted((base_ / "out.txt").string());
+    command += " 2>" + quoted((base_ / "err.txt").string());
+    const int raw = std::system(command.c_str());
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, file_text(base_ / "out.txt"),
+            file_text(base_ / "err.txt")};
+  }
+
+  // Every path under the working directory, relative to it.
+  std::set<std::string> files() const {
+    std::set<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(work_))
+      names.insert(fs::relative(entry.path(), work_).string());
+    return names;
+  }
+
+  fs::path base_;
+  fs::path work_;
+};
+
+// The paths and every folder above them.
+std::set<std::string> with_folders(const std::set<std::string>& paths) {
+  std::set<std::string> all;
+  for (fs::path path : paths) {
+    for (; !path.empty(); path = path.parent_path())
+      all.insert(path.string());
+  }
+  return all;
+}
+
+struct NamingCase {
+  const char* what;
+  const char* report;  // where the fixture is put
+  std::vector<std::string> arguments;
+  const char* svg;  // the picture expected
+};
+
+TEST_F(PlotCommand, NamesThePictureAfterTheReport) {
+  const NamingCase cases[] = {
+      {"both by default", "vimtak.out", {}, "vimtak.svg"},
+      {"the report named", "run.report", {"run.report"}, "run.svg"},
+      {"a report in a folder", "runs/leg.out", {"runs/leg.out"}, "runs/leg.svg"},
+      {"a report without extension", "leg", {"leg"}, "leg.svg"},
+      {"both named",
+       "vimtak.out",
+       {"vimtak.out", "pictures.d/leg one.svg"},
+       "pictures.d/leg one.svg"},
+  };
+  for (const NamingCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(work_);
+    fs::create_directories(work_ / "pictures.d");
+    copy_fixture("small.report", c.report);
+    const Outcome result = run(c.arguments);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    const auto svg = parse_xml(file_text(work_ / c.svg));
+    EXPECT_TRUE(svg.well_formed()) << svg.error;
+    EXPECT_EQ(svg.with_class("leg-deflected").size(), 1u);
+    EXPECT_EQ(files(), with_folders({c.report, c.svg, "pictures.d"}));
+  }
+}
+
+TEST_F(PlotCommand, LeavesOnlyTheReportAndThePicture) {
+  copy_fixture("typical.report", "vimtak.out");
+  ASSERT_EQ(run({}).status, 0);
+  EXPECT_EQ(files(), (std::set<std::string>{"vimtak.out", "vimtak.svg"}));
+  EXPECT_EQ(file_text(work_ / "vimtak.out"), file_text(fixture_path("typical.report")));
+}
+
+struct FailureCase {
+  const char* what;
+  std::vector<std::pair<std::string, std::string>> fixtures;  // fixture, as
+  std::vector<std::string> folders;
+  std::vector<std::string> empty_files;
+  std::vector<std::string> arguments;
+  int status;
+  std::string message;     // the whole error output
+  std::string setup = "";  // shell commands before the program
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) {
+  *os << c.what;
+}
+
+class PlotCommandFailures : public PlotCommand,
+                            public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(PlotCommandFailures, SayWhyInOneLineAndLeaveNoPicture) {
+  const FailureCase& c = GetParam();
+  for (const auto& [fixture, as] : c.fixtures)
+    copy_fixture(fixture, as);
+  for (const std::string& folder : c.folders)
+    fs::create_directories(work_ / folder);
+  for (const std::string& name : c.empty_files)
+    std::ofstream(work_ / name).flush();
+  const std::set<std::string> before = files();
+  const Outcome result = run(c.arguments, c.setup);
+  EXPECT_EQ(result.status, c.status);
+  EXPECT_EQ(result.err, c.message);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(files(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PlotCommand, PlotCommandFailures,
+    ::testing::Values(
+        FailureCase{
+            "no_report",
+            {},
+            {},
+            {},
+            {},
+            1,
+            "vimtak-plot: cannot read the report 'vimtak.out': No such file or directory\n"},
+        FailureCase{"named_report_missing",
+                    {},
+                    {},
+                    {},
+                    {"runs/leg.out"},
+                    1,
+                    "vimtak-plot: cannot read the report 'runs/leg.out': No such file or "
+                    "directory\n"},
+        FailureCase{"report_unreadable",
+                    {},
+                    {"vimtak.out"},
+                    {},
+                    {},
+                    1,
+                    "vimtak-plot: cannot read the report 'vimtak.out': Is a directory\n"},
+        FailureCase{"report_empty",
+                    {},
+                    {},
+                    {"vimtak.out"},
+                    {},
+                    1,
+                    "vimtak-plot: vimtak.out: the report is empty: no point table\n"},
+        FailureCase{"fold_over",
+                    {{"fold_steel_thin.report", "vimtak.out"}},
+                    {},
+                    {},
+                    {},
+                    1,
+                    "vimtak-plot: vimtak.out: no point table: the run ended in fold-over (the "
+                    "report holds only the warning and the credit lines)\n"},
+        FailureCase{"credits_only",
+                    {{"credits_only.report", "credits.out"}},
+                    {},
+                    {},
+                    {"credits.out"},
+                    1,
+                    "vimtak-plot: credits.out: no point table: the report holds only the credit "
+                    "lines\n"},
+        FailureCase{"malformed_row",
+                    {{"malformed_row.report", "bad.out"}},
+                    {},
+                    {},
+                    {"bad.out"},
+                    1,
+                    "vimtak-plot: bad.out:13: malformed point-table row: point 5 and eight numbers "
+                    "expected\n"},
+        FailureCase{"picture_folder_missing",
+                    {{"small.report", "vimtak.out"}},
+                    {},
+                    {},
+                    {"vimtak.out", "no/such/leg.svg"},
+                    1,
+                    "vimtak-plot: cannot write the picture 'no/such/leg.svg': No such file or "
+                    "directory\n"},
+        FailureCase{"picture_is_a_folder",
+                    {{"small.report", "vimtak.out"}},
+                    {"vimtak.svg"},
+                    {},
+                    {},
+                    1,
+                    "vimtak-plot: cannot write the picture 'vimtak.svg': Is a directory\n"},
+        FailureCase{"picture_device_full",
+                    {{"small.report", "vimtak.out"}},
+                    {},
+                    {},
+                    {"vimtak.out", "/dev/full"},
+                    1,
+                    "vimtak-plot: cannot write the picture '/dev/full': No space left on device\n"},
+        // A file-size limit of one block makes the write fail part way.
+        FailureCase{"picture_cut_short",
+                    {{"small.report", "vimtak.out"}},
+                    {},
+                    {},
+                    {},
+                    1,
+                    "vimtak-plot: cannot write the picture 'vimtak.svg': File too large\n",
+                    "trap '' XFSZ; ulimit -f 1; "},
+        FailureCase{"picture_over_the_report",
+                    {{"small.report", "leg.svg"}},
+                    {},
+                    {},
+                    {"leg.svg"},
+                    1,
+                    "vimtak-plot: the picture 'leg.svg' would overwrite the report\n"},
+        FailureCase{"three_arguments",
+                    {{"small.report", "vimtak.out"}},
+                    {},
+                    {},
+                    {"vimtak.out", "a.svg", "b.svg"},
+                    2,
+                    "usage: vimtak-plot [REPORT [SVG]]\n"}),
+    [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.what); });
+
+}  // namespace
+}  // namespace vimtak::plot

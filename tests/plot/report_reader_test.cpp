@@ -1,0 +1,282 @@
+#include "plot/report_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "fixture_files.h"
+#include "plot/report_labels.h"
+
+namespace vimtak::plot {
+namespace {
+
+using testing::fixture_bytes;
+
+// The rows of fixtures/small.report, as written there.
+const std::array<PointRow, KT> kSmallRows{{
+    {1, 750, 0, 812, 250, 62, 250, 0.0, 0.0},
+    {2, 670, 40, 722, 236, 52, 196, 40.5, 44.0},
+    {3, 603, 76, 650, 230, 47, 154, 61.0, -70.5},
+    {4, 536, 112, 578, 228, 42, 116, 75.2, 81.9},
+    {5, 469, 148, 506, 231, 37, 83, 84.0, 91.3},
+    {6, 402, 184, 434, 240, 32, 56, 90.1, 98.8},
+    {7, 335, 220, 362, 253, 27, 33, 95.5, 120.0},
+    {8, 268, 256, 291, 271, 23, 15, 93.0, 101.2},
+    {9, 201, 292, 220, 297, 19, 5, 91.7, 99.0},
+    {10, 134, 328, 146, 330, 12, 2, 89.9, 97.6},
+    {11, 67, 364, 71, 365, 4, 1, 88.0, 95.4},
+    {12, 0, 400, 0, 400, -0.0, 0, 90.2, 98.1},
+}};
+
+LegReport read_leg(std::string_view bytes) {
+  ReportReading reading = read_report(bytes);
+  if (const auto* problem = std::get_if<ReportProblem>(&reading)) {
+    ADD_FAILURE() << "unexpected problem: " << describe(*problem) << " at line " << problem->line;
+    return {};
+  }
+  return std::get<LegReport>(std::move(reading));
+}
+
+void expect_rows(const std::array<PointRow, KT>& read, const std::array<PointRow, KT>& expected) {
+  for (int i = 0; i < KT; ++i) {
+    SCOPED_TRACE("point " + std::to_string(i + 1));
+    EXPECT_EQ(read[i].I, expected[i].I);
+    EXPECT_EQ(read[i].X0, expected[i].X0);
+    EXPECT_EQ(read[i].Y0, expected[i].Y0);
+    EXPECT_EQ(read[i].X, expected[i].X);
+    EXPECT_EQ(read[i].Y, expected[i].Y);
+    EXPECT_EQ(read[i].DXM, expected[i].DXM);
+    EXPECT_EQ(read[i].DYM, expected[i].DYM);
+    EXPECT_EQ(read[i].S, expected[i].S);
+    EXPECT_EQ(read[i].MSMAX, expected[i].MSMAX);
+  }
+}
+
+std::string with_lf_only(std::string bytes) {
+  std::erase(bytes, '\r');
+  return bytes;
+}
+
+TEST(ReportReader, ReadsEveryColumnOfEveryRowWithCrLfOrLfAlone) {
+  const std::string bytes = fixture_bytes("small.report");
+  ASSERT_NE(bytes.find("\r\n"), std::string::npos);
+  expect_rows(read_leg(bytes).points, kSmallRows);
+  expect_rows(read_leg(with_lf_only(bytes)).points, kSmallRows);
+}
+
+TEST(ReportReader, NegativeZeroKeepsItsSign) {
+  const LegReport leg = read_leg(fixture_bytes("small.report"));
+  EXPECT_TRUE(std::signbit(leg.points[KT - 1].DXM));
+}
+
+TEST(ReportReader, KeepsTheDesignValuesAsPrinted) {
+  const LegReport small = read_leg(fixture_bytes("small.report"));
+  EXPECT_EQ(small.design.PYMAX.text, "612");
+  EXPECT_EQ(small.design.NY.text, "2.85");
+  EXPECT_EQ(small.design.GRES.text, "3.40");
+  EXPECT_EQ(small.design.SMAXMAX.text, "120.0");
+  EXPECT_EQ(small.design.ETA.text, "0.74");
+  EXPECT_EQ(small.design.PYMAX.value, 612);
+  EXPECT_EQ(small.design.GRES.value, 3.4);
+  EXPECT_EQ(small.design.ETA.value, 0.74);
+}
+
+// The full report of an operational landing, 600 kg, steel, 20/12 mm, 60/40 mm, as
+// vimtak writes it.
+TEST(ReportReader, ReadsAFullReport) {
+  const LegReport typical = read_leg(fixture_bytes("typical.report"));
+  EXPECT_EQ(typical.design.PYMAX.text, "733");
+  EXPECT_EQ(typical.design.NY.text, "3.11");
+  EXPECT_EQ(typical.design.GRES.text, "4.86");
+  EXPECT_EQ(typical.design.SMAXMAX.text, "164.1");
+  EXPECT_EQ(typical.design.ETA.text, "0.49");
+  EXPECT_FALSE(typical.warning);
+  const PointRow first{1, 750, 0, 823, 284, 73, 284, 0.0, 0.0};
+  const PointRow eighth{8, 268, 256, 282, 288, 14, 32, 151.8, 164.1};
+  const PointRow root{12, 0, 400, 0, 400, 0, 0, 150.9, 163.5};
+  for (const PointRow* row : {&first, &eighth, &root}) {
+    const PointRow& read = typical.points[row->I - 1];
+    SCOPED_TRACE("point " + std::to_string(row->I));
+    EXPECT_EQ(read.X0, row->X0);
+    EXPECT_EQ(read.Y, row->Y);
+    EXPECT_EQ(read.DYM, row->DYM);
+    EXPECT_EQ(read.MSMAX, row->MSMAX);
+  }
+}
+
+// The report of a search that gave up holds the warning inside its body.
+TEST(ReportReader, NotesTheWarningLine) {
+  std::string bytes = fixture_bytes("small.report");
+  const std::string warning = std::string(label::kWarning.view()) + "\r\n";
+  bytes.insert(0, warning);
+  const LegReport leg = read_leg(bytes);
+  EXPECT_TRUE(leg.warning);
+  expect_rows(leg.points, kSmallRows);
+}
+
+TEST(ReportLabels, AreTheReportsCodePage866Bytes) {
+  EXPECT_EQ(label::kTableHeader.view(),
+            "   i     zo     yo     z     y      dz     dy      Sx       Smax");
+  // "  Мак...": М is 0x8C, а 0xA0, к 0xAA; the label ends in Latin "Pymax=".
+  EXPECT_TRUE(label::kPymaxLine.view().starts_with("  \x8C\xA0\xAA"));
+  EXPECT_TRUE(label::kPymaxLine.view().ends_with("  Pymax="));
+  EXPECT_EQ(label::kPymaxLine.size(), 57u);
+  // "Gст": a Latin G, then с 0xE1 and т 0xE2.
+  EXPECT_NE(label::kMarginsColumns.view().find("G\xE1\xE2, \xAA\xA3"), std::string_view::npos);
+  EXPECT_EQ(label::kMarginsColumns.size(), 68u);
+  EXPECT_EQ(label::kWarning.size(), 45u);
+}
+
+// Replaces line `number` (1-based, CR LF kept) of the report.
+std::string with_line(std::string bytes, int number, std::string_view text) {
+  std::size_t start = 0;
+  for (int k = 1; k < number; ++k)
+    start = bytes.find('\n', start) + 1;
+  const std::size_t end = bytes.find("\r\n", start);
+  return bytes.replace(start, end - start, text);
+}
+
+// The report up to and including line `number`.
+std::string up_to_line(const std::string& bytes, int number) {
+  std::size_t end = 0;
+  for (int k = 0; k < number; ++k)
+    end = bytes.find('\n', end) + 1;
+  return bytes.substr(0, end);
+}
+
+std::string without_line(std::string bytes, int number) {
+  const std::string head = up_to_line(bytes, number - 1);
+  return head + bytes.substr(up_to_line(bytes, number).size());
+}
+
+// In small.report: line 1 holds Pymax=, line 4 the margins heading, line 5 their
+// values, line 7 the table header, line 8 the blank line, lines 9 to 20 the rows,
+// lines 22 to 24 the credits.
+const std::string& small() {
+  static const std::string bytes = fixture_bytes("small.report");
+  return bytes;
+}
+
+struct FaultCase {
+  const char* what;
+  std::function<std::string()> report;
+  ReportFault fault;
+  int line;
+  int row;
+};
+
+void PrintTo(const FaultCase& c, std::ostream* os) {
+  *os << c.what;
+}
+
+class ReportFaults : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(ReportFaults, AreNamedWithTheirLine) {
+  const FaultCase& c = GetParam();
+  const ReportReading reading = read_report(c.report());
+  ASSERT_TRUE(std::holds_alternative<ReportProblem>(reading));
+  const auto& problem = std::get<ReportProblem>(reading);
+  EXPECT_EQ(problem.fault, c.fault) << describe(problem);
+  EXPECT_EQ(problem.line, c.line);
+  EXPECT_EQ(problem.row, c.row);
+}
+
+const std::string kGoodRow5 = "   5    469    148    506    231     37     83     84.0     91.3";
+
+INSTANTIATE_TEST_SUITE_P(
+    ReportReader, ReportFaults,
+    ::testing::Values(
+        FaultCase{"empty file", [] { return std::string(); }, ReportFault::kEmpty, 0, 0},
+        FaultCase{"blank lines", [] { return std::string("  \r\n \r\n\r\n"); }, ReportFault::kEmpty,
+                  0, 0},
+        FaultCase{"fold-over", [] { return fixture_bytes("fold_steel_thin.report"); },
+                  ReportFault::kFoldOver, 0, 0},
+        FaultCase{"credits only", [] { return fixture_bytes("credits_only.report"); },
+                  ReportFault::kCreditsOnly, 0, 0},
+        FaultCase{"other text", [] { return std::string("hello\r\n"); }, ReportFault::kNoPointTable,
+                  0, 0},
+        FaultCase{"header misspelt",
+                  [] {
+                    return with_line(small(), 7,
+                                     "   i     zo     yo     z     y      dz"
+                                     "     dy      Sx       SMAX");
+                  },
+                  ReportFault::kNoPointTable, 0, 0},
+        FaultCase{
+            "header with a trailing space",
+            [] { return with_line(small(), 7, std::string(label::kTableHeader.view()) + " "); },
+            ReportFault::kNoPointTable, 0, 0},
+        FaultCase{"no Pymax line", [] { return without_line(small(), 1); }, ReportFault::kNoPymax,
+                  0, 0},
+        FaultCase{"Pymax after the table",
+                  [] { return without_line(small(), 1) + up_to_line(small(), 1); },
+                  ReportFault::kNoPymax, 0, 0},
+        FaultCase{
+            "Pymax not a number",
+            [] { return with_line(small(), 1, std::string(label::kPymaxLine.view()) + "  6l2"); },
+            ReportFault::kMalformedValues, 1, 0},
+        FaultCase{"no margins heading", [] { return without_line(small(), 4); },
+                  ReportFault::kNoMargins, 0, 0},
+        FaultCase{"margins heading just above the table",
+                  [] { return without_line(without_line(small(), 6), 5); }, ReportFault::kNoMargins,
+                  0, 0},
+        FaultCase{"four margin values",
+                  [] {
+                    return with_line(small(), 5,
+                                     "     2.85          3.40           58          120.0");
+                  },
+                  ReportFault::kMalformedValues, 5, 0},
+        FaultCase{"a letter in a row", [] { return fixture_bytes("malformed_row.report"); },
+                  ReportFault::kMalformedRow, 13, 5},
+        FaultCase{"a row with eight numbers",
+                  [] { return with_line(small(), 13, kGoodRow5.substr(0, 55)); },
+                  ReportFault::kMalformedRow, 13, 5},
+        FaultCase{"a row with ten numbers",
+                  [] { return with_line(small(), 13, kGoodRow5 + "      1.0"); },
+                  ReportFault::kMalformedRow, 13, 5},
+        FaultCase{"a row out of order",
+                  [] { return with_line(small(), 13, "   6" + kGoodRow5.substr(4)); },
+                  ReportFault::kMalformedRow, 13, 5},
+        FaultCase{"a fractional point number",
+                  [] { return with_line(small(), 13, " 5.0" + kGoodRow5.substr(4)); },
+                  ReportFault::kMalformedRow, 13, 5},
+        FaultCase{"a value that is not finite",
+                  [] { return with_line(small(), 13, kGoodRow5.substr(0, 57) + "     inf"); },
+                  ReportFault::kMalformedRow, 13, 5},
+        FaultCase{"a blank line inside the table", [] { return with_line(small(), 13, "  "); },
+                  ReportFault::kMalformedRow, 13, 5},
+        FaultCase{"the table cut after six rows", [] { return up_to_line(small(), 14); },
+                  ReportFault::kShortTable, 0, 6},
+        FaultCase{"the table cut after the header", [] { return up_to_line(small(), 8); },
+                  ReportFault::kShortTable, 0, 0},
+        FaultCase{
+            "six rows, then the credits",
+            [] { return up_to_line(small(), 14) + small().substr(up_to_line(small(), 21).size()); },
+            ReportFault::kMalformedRow, 15, 7}),
+    [](const ::testing::TestParamInfo<FaultCase>& info) {
+      std::string name = info.param.what;
+      for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+          c = '_';
+      }
+      return name;
+    });
+
+TEST(ReportReader, DescribesEachFaultInItsOwnWords) {
+  EXPECT_EQ(describe({ReportFault::kFoldOver}),
+            "no point table: the run ended in fold-over (the report holds only the warning and "
+            "the credit lines)");
+  EXPECT_EQ(describe({ReportFault::kCreditsOnly}),
+            "no point table: the report holds only the credit lines");
+  EXPECT_EQ(describe({ReportFault::kMalformedRow, 13, 5}),
+            "malformed point-table row: point 5 and eight numbers expected");
+  EXPECT_EQ(describe({ReportFault::kShortTable, 0, 6}),
+            "the report ends after 6 of the 12 point-table rows");
+}
+
+}  // namespace
+}  // namespace vimtak::plot
