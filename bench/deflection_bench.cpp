@@ -44,16 +44,21 @@ void worst_case_search(benchmark::State& state, Ending (*search)(CALCSTATE&)) {
   const CALCSTATE model = state_with_model(kNeverAccepted);
   for (auto _ : state) {
     CALCSTATE s = model;
-    if (search(s) != Ending::NotConverged) state.SkipWithError("the search was expected to give up");
+    if (search(s) != Ending::NotConverged)
+      state.SkipWithError("the search was expected to give up");
     benchmark::DoNotOptimize(s.PYMAX);
   }
 }
 
-void BM_Deflection(benchmark::State& state) { one_deflection<DEFLECTION>(state); }
+void BM_Deflection(benchmark::State& state) {
+  one_deflection<DEFLECTION>(state);
+}
 void BM_DeflectionAsWritten(benchmark::State& state) {
   one_deflection<deflection_in_written_order>(state);
 }
-void BM_WorstCaseSearch(benchmark::State& state) { worst_case_search(state, search_design_load); }
+void BM_WorstCaseSearch(benchmark::State& state) {
+  worst_case_search(state, search_design_load);
+}
 void BM_WorstCaseSearchAsWritten(benchmark::State& state) {
   worst_case_search(state, search_with<deflection_in_written_order>);
 }

@@ -43,14 +43,12 @@ void finish_ending(CALCSTATE& s, Ending ending, Console& console) {
 }
 
 void final_section(CALCSTATE& s, ReportFile& OUT, Console& console, AnswerReader& answers) {
-  if (s.KS >= kTrialLimit)
-    console.line(text::kWarning.view());
+  if (s.KS >= kTrialLimit) console.line(text::kWarning.view());
   if (s.RZY < 0) {
     console.line(text::kOneSpace.view());
     console.line(text::kWarning.view());
   }
-  if (s.RZY > 0)
-    OUT1(s, OUT);
+  if (s.RZY > 0) OUT1(s, OUT);
   if (s.RZY < 0) {
     console.line(text::kOneSpace.view());
     write_warning_line(OUT);
@@ -64,8 +62,7 @@ void final_section(CALCSTATE& s, ReportFile& OUT, Console& console, AnswerReader
 
 int run_calculation(AnswerReader& answers, Console& console) {
   ReportFile OUT;
-  if (const int code = OUT.create(OUTFILENAME); code != 0)
-    stop_with_runtime_error(code);
+  if (const int code = OUT.create(OUTFILENAME); code != 0) stop_with_runtime_error(code);
   print_banner(console);
   CALCSTATE s{};
   READDATA(s, answers, console);

@@ -10,15 +10,12 @@ namespace vimtak {
 Ending search_design_load(CALCSTATE& s) {
   s.KS = 1;
   for (;;) {
-    if (DEFLECTION(s) == Outcome::FoldOver)
-      return Ending::FoldOver;
+    if (DEFLECTION(s) == Outcome::FoldOver) return Ending::FoldOver;
     STRESSES(s);
     const bool load_too_high = ENERGY(s);
-    if (!load_too_high)
-      return Ending::Converged;
+    if (!load_too_high) return Ending::Converged;
     s.KS = static_cast<std::int16_t>(s.KS + 1);
-    if (s.KS > kTrialLimit)
-      return Ending::NotConverged;
+    if (s.KS > kTrialLimit) return Ending::NotConverged;
   }
 }
 

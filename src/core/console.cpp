@@ -11,8 +11,7 @@ namespace {
 void write_all(int fd, const char* data, std::size_t size) {
   while (size > 0) {
     const ssize_t n = ::write(fd, data, size);
-    if (n <= 0)
-      return;  // a console that is gone takes no more output
+    if (n <= 0) return;  // a console that is gone takes no more output
     data += n;
     size -= static_cast<std::size_t>(n);
   }

@@ -41,16 +41,11 @@ class Cp866Text {
 
  private:
   static consteval unsigned to_cp866(unsigned code) {
-    if (code >= 0x410 && code <= 0x42F)
-      return code - 0x410 + 0x80;  // А..Я
-    if (code >= 0x430 && code <= 0x43F)
-      return code - 0x430 + 0xA0;  // а..п
-    if (code >= 0x440 && code <= 0x44F)
-      return code - 0x440 + 0xE0;  // р..я
-    if (code == 0x401)
-      return 0xF0;  // Ё
-    if (code == 0x451)
-      return 0xF1;  // ё
+    if (code >= 0x410 && code <= 0x42F) return code - 0x410 + 0x80;  // А..Я
+    if (code >= 0x430 && code <= 0x43F) return code - 0x430 + 0xA0;  // а..п
+    if (code >= 0x440 && code <= 0x44F) return code - 0x440 + 0xE0;  // р..я
+    if (code == 0x401) return 0xF0;                                  // Ё
+    if (code == 0x451) return 0xF1;                                  // ё
     throw "character without a code page 866 form";
   }
 

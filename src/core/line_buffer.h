@@ -17,14 +17,12 @@ class LineBuffer {
 
   LineBuffer& operator<<(std::string_view piece) {
     for (char c : piece) {
-      if (size_ < kCapacity)
-        chars_[size_++] = c;
+      if (size_ < kCapacity) chars_[size_++] = c;
     }
     return *this;
   }
   LineBuffer& spaces(std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i)
-      *this << " ";
+    for (std::size_t i = 0; i < count; ++i) *this << " ";
     return *this;
   }
   std::string_view view() const { return {chars_.data(), size_}; }

@@ -24,46 +24,39 @@ int code_for_open_failure(int error_number) {
 
 int ReportFile::create(const char* path) {
   fd_ = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd_ < 0)
-    return code_for_open_failure(errno);
+  if (fd_ < 0) return code_for_open_failure(errno);
   used_ = 0;
   return 0;
 }
 
 ReportFile::~ReportFile() {
-  if (fd_ >= 0)
-    ::close(fd_);
+  if (fd_ >= 0) ::close(fd_);
 }
 
 void ReportFile::line(std::string_view text) {
-  for (char c : text)
-    put(c);
+  for (char c : text) put(c);
   put('\r');
   put('\n');
 }
 
 void ReportFile::put(char c) {
   block_[used_++] = c;
-  if (used_ == kBlockSize)
-    write_block();
+  if (used_ == kBlockSize) write_block();
 }
 
 void ReportFile::write_block() {
   std::size_t done = 0;
   while (done < used_) {
     const ssize_t n = ::write(fd_, block_.data() + done, used_ - done);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0)
-      stop_with_runtime_error(error_code::kDiskWrite);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) stop_with_runtime_error(error_code::kDiskWrite);
     done += static_cast<std::size_t>(n);
   }
   used_ = 0;
 }
 
 void ReportFile::close() {
-  if (used_ > 0)
-    write_block();
+  if (used_ > 0) write_block();
   if (::close(fd_) != 0) {
     fd_ = -1;
     stop_with_runtime_error(error_code::kDiskWrite);

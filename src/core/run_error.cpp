@@ -8,15 +8,16 @@
 #include <cstring>
 
 // Linker-provided bounds of the executable image and of its code.
-extern "C" const char __executable_start;  // NOLINT(readability-identifier-naming)
-extern "C" const char etext;               // NOLINT(readability-identifier-naming)
+extern "C" const char
+    __executable_start;       // NOLINT(bugprone-reserved-identifier): the linker's name
+extern "C" const char etext;  // NOLINT(readability-identifier-naming)
 
 namespace vimtak {
 namespace {
 
 std::size_t append(char* out, std::size_t at, const char* text) {
   const std::size_t n = std::strlen(text);
-  std::memcpy(out + at, text, n);
+  std::memcpy(out + at, text, n);  // NOLINT(bugprone-not-null-terminated-result): a byte message
   return at + n;
 }
 
@@ -28,18 +29,15 @@ std::size_t append_decimal(char* out, std::size_t at, int value) {
     digits[n++] = static_cast<char>('0' + magnitude % 10);
     magnitude /= 10;
   } while (magnitude != 0);
-  if (value < 0)
-    out[at++] = '-';
-  while (n > 0)
-    out[at++] = digits[--n];
+  if (value < 0) out[at++] = '-';
+  while (n > 0) out[at++] = digits[--n];
   return at;
 }
 
 std::size_t append_place(char* out, std::size_t at, std::uint32_t place) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   out[at++] = '$';
-  for (int shift = 28; shift >= 0; shift -= 4)
-    out[at++] = kHex[(place >> shift) & 0xFu];
+  for (int shift = 28; shift >= 0; shift -= 4) out[at++] = kHex[(place >> shift) & 0xFu];
   return at;
 }
 
@@ -56,17 +54,16 @@ std::uint32_t offset_of(std::uintptr_t address) {
 // Follows the chain of saved frame pointers from `frame`, collecting the return
 // addresses that lie within the program's own code. The chain is trusted only while
 // it climbs the stack in small, aligned steps.
-std::size_t collect_callers(const void* frame, std::uint32_t* places, std::size_t count) {
-  auto current = reinterpret_cast<std::uintptr_t>(frame);
+std::size_t collect_callers(std::uintptr_t frame, std::uint32_t* places, std::size_t count) {
+  std::uintptr_t current = frame;
   while (count < kMaxPlaces && current != 0 && current % sizeof(void*) == 0) {
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): a saved frame pointer is an address
     const auto* slots = reinterpret_cast<const std::uintptr_t*>(current);
     const std::uintptr_t caller_frame = slots[0];
     const std::uintptr_t return_address = slots[1];
-    if (!inside_code(return_address))
-      break;
+    if (!inside_code(return_address)) break;
     places[count++] = offset_of(return_address - 1);
-    if (caller_frame <= current || caller_frame - current > (1u << 20))
-      break;
+    if (caller_frame <= current || caller_frame - current > (1u << 20)) break;
     current = caller_frame;
   }
   return count;
@@ -78,8 +75,7 @@ std::size_t collect_callers(const void* frame, std::uint32_t* places, std::size_
   std::size_t written = 0;
   while (written < size) {
     const ssize_t n = ::write(STDOUT_FILENO, message + written, size - written);
-    if (n <= 0)
-      break;
+    if (n <= 0) break;
     written += static_cast<std::size_t>(n);
   }
   ::_exit(code);
@@ -102,10 +98,9 @@ void on_floating_point_signal(int /*signal*/, siginfo_t* info, void* context) {
   std::uint32_t places[kMaxPlaces];
   std::size_t count = 0;
   const auto failing = static_cast<std::uintptr_t>(uc->uc_mcontext.gregs[REG_RIP]);
-  if (inside_code(failing))
-    places[count++] = offset_of(failing);
+  if (inside_code(failing)) places[count++] = offset_of(failing);
   const auto frame = static_cast<std::uintptr_t>(uc->uc_mcontext.gregs[REG_RBP]);
-  count = collect_callers(reinterpret_cast<const void*>(frame), places, count);
+  count = collect_callers(frame, places, count);
   report_and_exit(code_of_floating_point_signal(info->si_code), places, count);
 }
 
@@ -113,8 +108,7 @@ void on_floating_point_signal(int /*signal*/, siginfo_t* info, void* context) {
 
 std::size_t format_runtime_error(int code, const std::uint32_t* places, std::size_t count,
                                  char* out) {
-  if (count > kMaxPlaces)
-    count = kMaxPlaces;
+  if (count > kMaxPlaces) count = kMaxPlaces;
   const std::uint32_t first = count > 0 ? places[0] : 0;
   std::size_t at = append(out, 0, "Runtime error ");
   at = append_decimal(out, at, code);
@@ -134,12 +128,11 @@ __attribute__((noinline)) void stop_with_runtime_error(int code) {
   std::uint32_t places[kMaxPlaces];
   std::size_t count = 0;
   const auto caller = reinterpret_cast<std::uintptr_t>(__builtin_return_address(0));
-  if (inside_code(caller))
-    places[count++] = offset_of(caller - 1);
+  if (inside_code(caller)) places[count++] = offset_of(caller - 1);
   const void* frame = __builtin_frame_address(0);
   // Our own frame's saved chain leads to the caller's frame and beyond.
   const auto* slots = static_cast<const std::uintptr_t*>(frame);
-  count = collect_callers(reinterpret_cast<const void*>(slots[0]), places, count);
+  count = collect_callers(slots[0], places, count);
   report_and_exit(code, places, count);
 }
 

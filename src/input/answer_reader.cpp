@@ -28,11 +28,9 @@ int AnswerReader::peek() {
     filled_ = n > 0 ? static_cast<std::size_t>(n) : 0;
     ended_ = n <= 0;
   }
-  if (next_ == filled_)
-    return kEnd;
+  if (next_ == filled_) return kEnd;
   const int c = static_cast<unsigned char>(buffer_[next_]);
-  if (c == kEndMark)
-    return kEnd;  // never consumed: the input ends here for good
+  if (c == kEndMark) return kEnd;  // never consumed: the input ends here for good
   return c;
 }
 
@@ -61,11 +59,9 @@ AnswerToken AnswerReader::read_token() {
 void AnswerReader::discard_line() {
   for (int c = peek(); c != kEnd; c = peek()) {
     consume();
-    if (c == '\n')
-      return;
+    if (c == '\n') return;
     if (c == '\r') {
-      if (peek() == '\n')
-        consume();
+      if (peek() == '\n') consume();
       return;
     }
   }
@@ -77,10 +73,8 @@ IntegerAnswer AnswerReader::read_integer() {
   const IntegerToken parsed =
       answer.end == TokenEnd::Found ? parse_integer_token(token) : IntegerToken{0, 0};
   discard_line();
-  if (parsed.code != 0)
-    return {0, parsed.code};
-  if (parsed.value < -32768 || parsed.value > 32767)
-    return {0, error_code::kRangeCheck};
+  if (parsed.code != 0) return {0, parsed.code};
+  if (parsed.value < -32768 || parsed.value > 32767) return {0, error_code::kRangeCheck};
   return {static_cast<std::int16_t>(parsed.value), 0};
 }
 

@@ -26,21 +26,18 @@ constexpr Material kMaterials[] = {
 
 std::int16_t integer_answer(AnswerReader& answers) {
   const IntegerAnswer answer = answers.read_integer();
-  if (answer.code != 0)
-    stop_with_runtime_error(answer.code);
+  if (answer.code != 0) stop_with_runtime_error(answer.code);
   return answer.value;
 }
 
 Extended real_answer(AnswerReader& answers) {
   const RealAnswer answer = answers.read_real();
-  if (answer.code != 0)
-    stop_with_runtime_error(answer.code);
+  if (answer.code != 0) stop_with_runtime_error(answer.code);
   return answer.value;
 }
 
 void set_material(CALCSTATE& s) {
-  if (s.PARMAT < 1 || s.PARMAT > 6)
-    return;  // no such material: E, GAM, SB stay 0
+  if (s.PARMAT < 1 || s.PARMAT > 6) return;  // no such material: E, GAM, SB stay 0
   const Material& m = kMaterials[s.PARMAT - 1];
   s.E = m.E;
   s.GAM = m.GAM;

@@ -25,8 +25,7 @@ class IntegerDigits {
       ++exponent;
     }
     set_from(mantissa);
-    for (int i = 0; i < exponent; ++i)
-      double_value();
+    for (int i = 0; i < exponent; ++i) double_value();
     render();
   }
 
@@ -50,8 +49,7 @@ class IntegerDigits {
       carry = v >= kBase ? 1 : 0;
       limb_[i] = v - carry * kBase;
     }
-    if (carry != 0)
-      limb_[limbs_++] = carry;
+    if (carry != 0) limb_[limbs_++] = carry;
   }
   void render() {
     std::array<int, 400> reversed{};
@@ -63,8 +61,7 @@ class IntegerDigits {
         v /= 10;
       }
     }
-    while (n > 1 && reversed[static_cast<std::size_t>(n - 1)] == 0)
-      --n;
+    while (n > 1 && reversed[static_cast<std::size_t>(n - 1)] == 0) --n;
     count_ = n;
     for (int i = 0; i < n; ++i) {
       digits_[static_cast<std::size_t>(i)] = reversed[static_cast<std::size_t>(n - 1 - i)];
@@ -112,14 +109,12 @@ void round_long_integer(const IntegerDigits& n, Rounded& out) {
   for (int i = kSignificantDigits; i < out.integer_count; ++i) {
     out.integer[static_cast<std::size_t>(i)] = '0';
   }
-  if (round_up)
-    increment(out.integer, out.integer_count, kSignificantDigits - 1);
+  if (round_up) increment(out.integer, out.integer_count, kSignificantDigits - 1);
 }
 
 long double power_of_ten(int k) {
   long double p = 1.0L;
-  for (int i = 0; i < k; ++i)
-    p *= 10.0L;
+  for (int i = 0; i < k; ++i) p *= 10.0L;
   return p;
 }
 
@@ -131,8 +126,7 @@ void round_with_fraction(const IntegerDigits& n, long double r, int k, Rounded& 
   }
   r = r + r * 2.2204460493e-16L;
   const long double half_unit = 0.5L / power_of_ten(k);
-  if (r >= half_unit)
-    r = r + half_unit;
+  if (r >= half_unit) r = r + half_unit;
   if (r >= 1.0L) {
     increment(out.integer, out.integer_count, out.integer_count - 1);
     r = r - 1.0L;
@@ -140,8 +134,7 @@ void round_with_fraction(const IntegerDigits& n, long double r, int k, Rounded& 
   for (int i = 0; i < k; ++i) {
     r = r * 10.0L;
     int digit = static_cast<int>(r);
-    if (digit > 9)
-      digit = 9;
+    if (digit > 9) digit = 9;
     out.fraction[static_cast<std::size_t>(i)] = static_cast<char>('0' + digit);
     r = r - digit;
   }
@@ -177,8 +170,7 @@ void append_scientific(LineBuffer& field, bool negative, const Rounded& digits) 
   const int exponent = digits.integer_count - 1;
   char text[8];
   int n = 0;
-  for (int e = exponent; e > 0 || n < 3; e /= 10)
-    text[n++] = static_cast<char>('0' + e % 10);
+  for (int e = exponent; e > 0 || n < 3; e /= 10) text[n++] = static_cast<char>('0' + e % 10);
   while (n > 0) {
     const char d[2] = {text[--n], '\0'};
     field << d;
@@ -186,22 +178,18 @@ void append_scientific(LineBuffer& field, bool negative, const Rounded& digits) 
 }
 
 void append_fixed(LineBuffer& field, bool negative, const Rounded& digits, int decimals) {
-  if (negative)
-    field << "-";
+  if (negative) field << "-";
   field << std::string_view(digits.integer.data(), static_cast<std::size_t>(digits.integer_count));
-  if (decimals == 0)
-    return;
+  if (decimals == 0) return;
   field << ".";
   field << std::string_view(digits.fraction.data(),
                             static_cast<std::size_t>(digits.fraction_count));
-  for (int i = digits.fraction_count; i < decimals; ++i)
-    field << "0";
+  for (int i = digits.fraction_count; i < decimals; ++i) field << "0";
 }
 
 void append_padded(LineBuffer& line, const LineBuffer& field, int width) {
   const auto size = static_cast<int>(field.view().size());
-  if (size < width)
-    line.spaces(static_cast<std::size_t>(width - size));
+  if (size < width) line.spaces(static_cast<std::size_t>(width - size));
   line << field.view();
 }
 
@@ -217,8 +205,7 @@ void append_integer_field(LineBuffer& line, std::int32_t value, int width) {
     text[n++] = static_cast<char>('0' + magnitude % 10);
     magnitude /= 10;
   } while (magnitude != 0);
-  if (value < 0)
-    field << "-";
+  if (value < 0) field << "-";
   while (n > 0) {
     const char d[2] = {text[--n], '\0'};
     field << d;
@@ -227,10 +214,8 @@ void append_integer_field(LineBuffer& line, std::int32_t value, int width) {
 }
 
 void append_real_field(LineBuffer& line, double value, int width, int decimals) {
-  if (decimals > kMaxDecimals)
-    decimals = kMaxDecimals;
-  if (decimals < 0)
-    decimals = 0;
+  if (decimals > kMaxDecimals) decimals = kMaxDecimals;
+  if (decimals < 0) decimals = 0;
   const bool negative = std::signbit(value);
   const Rounded digits = round_magnitude(std::fabs(value), decimals);
   LineBuffer field;

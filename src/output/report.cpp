@@ -52,8 +52,7 @@ void inputs(const CALCSTATE& s, ReportFile& OUT) {
 }
 
 void design_load(const CALCSTATE& s, ReportFile& OUT) {
-  if (s.KS >= 150)
-    OUT.line(text::kWarning.view());
+  if (s.KS >= 150) OUT.line(text::kWarning.view());
   OUT.line(kSeparator);
   LineBuffer line;
   OUT.line(real(line << text::kRepPymaxLine.view(), s.PYMAX, 5, 0) << text::kRepKg.view());

@@ -26,8 +26,7 @@ double grid_step(double extent) {
   const double reach = std::max(extent, 1.0);
   const double power = std::pow(10.0, std::floor(std::log10(reach / kMostGridSteps)));
   for (double mantissa : {1.0, 2.0, 5.0}) {
-    if (reach / (mantissa * power) <= kMostGridSteps)
-      return mantissa * power;
+    if (reach / (mantissa * power) <= kMostGridSteps) return mantissa * power;
   }
   return 10.0 * power;
 }

@@ -45,7 +45,7 @@ class DrawingFrame {
   double height() const { return (grid_.y_max - grid_.y_min) * scale_; }
 
  private:
-  DrawingFrame(MmBox grid, double step, double scale, SvgPoint corner)
+  DrawingFrame(const MmBox& grid, double step, double scale, SvgPoint corner)
       : grid_(grid), step_(step), scale_(scale), corner_(corner) {}
 
   MmBox grid_;

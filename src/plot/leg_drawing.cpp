@@ -98,15 +98,13 @@ double text_width(std::string_view utf8, double size) {
 
 std::array<MmPoint, KT> undeformed_points(const LegReport& report) {
   std::array<MmPoint, KT> points;
-  for (int i = 0; i < KT; ++i)
-    points[i] = {report.points[i].X0, report.points[i].Y0};
+  for (int i = 0; i < KT; ++i) points[i] = {report.points[i].X0, report.points[i].Y0};
   return points;
 }
 
 std::array<MmPoint, KT> deflected_points(const LegReport& report) {
   std::array<MmPoint, KT> points;
-  for (int i = 0; i < KT; ++i)
-    points[i] = {report.points[i].X, report.points[i].Y};
+  for (int i = 0; i < KT; ++i) points[i] = {report.points[i].X, report.points[i].Y};
   return points;
 }
 
@@ -118,8 +116,7 @@ double segment_stress(const LegReport& report, int I) {
 // Segment 1 is the stiff axle stub; segments 2 to KT - 1 are the spring proper.
 double largest_segment_stress(const LegReport& report) {
   double largest = 0;
-  for (int I = 2; I <= KT - 1; ++I)
-    largest = std::max(largest, segment_stress(report, I));
+  for (int I = 2; I <= KT - 1; ++I) largest = std::max(largest, segment_stress(report, I));
   return largest;
 }
 
@@ -136,8 +133,7 @@ std::vector<CaptionLine> caption_lines(const LegReport& report) {
                                   kCaptionSize, kInk},
                                  {std::string(kDrawingNote), kNoteSize, kMutedInk},
                                  {std::string(kPointsNote), kNoteSize, kMutedInk}};
-  if (report.warning)
-    lines.push_back({std::string(kWarningNote), kCaptionSize, kWarningColour});
+  if (report.warning) lines.push_back({std::string(kWarningNote), kCaptionSize, kWarningColour});
   return lines;
 }
 
@@ -174,8 +170,7 @@ std::string points_attribute(const DrawingFrame& frame, const std::array<MmPoint
   std::string text;
   for (const MmPoint& point : points) {
     const SvgPoint p = frame.to_svg(point);
-    if (!text.empty())
-      text += ' ';
+    if (!text.empty()) text += ' ';
     text += n(p.x) + "," + n(p.y);
   }
   return text;
@@ -211,10 +206,8 @@ void draw_grid_lines(SvgDocument& svg, const DrawingFrame& frame) {
 void draw_axes(SvgDocument& svg, const DrawingFrame& frame) {
   const MmBox& g = frame.grid();
   svg.open("g", {{"class", "axes"}, {"stroke", std::string(kAxisColour)}, {"stroke-width", "1.2"}});
-  if (g.x_min < 0 && g.x_max > 0)
-    line(svg, frame.to_svg({0, g.y_min}), frame.to_svg({0, g.y_max}));
-  if (g.y_min < 0 && g.y_max > 0)
-    line(svg, frame.to_svg({g.x_min, 0}), frame.to_svg({g.x_max, 0}));
+  if (g.x_min < 0 && g.x_max > 0) line(svg, frame.to_svg({0, g.y_min}), frame.to_svg({0, g.y_max}));
+  if (g.y_min < 0 && g.y_max > 0) line(svg, frame.to_svg({g.x_min, 0}), frame.to_svg({g.x_max, 0}));
   svg.close("g");
   const SvgPoint corner = frame.corner();
   svg.element("rect", {{"x", n(corner.x)},
@@ -363,8 +356,7 @@ SvgPoint outward_normal(const DrawingFrame& frame, const LegReport& report, int 
   const SvgPoint before = frame.to_svg(bent[std::max(i - 1, 0)]);
   const SvgPoint after = frame.to_svg(bent[std::min(i + 1, KT - 1)]);
   const double length = std::hypot(after.x - before.x, after.y - before.y);
-  if (length == 0)
-    return {0, -1};
+  if (length == 0) return {0, -1};
   SvgPoint normal{(after.y - before.y) / length, -(after.x - before.x) / length};
   // Which side the undeformed leg lies on, judged over the whole leg.
   double towards_undeformed = 0;

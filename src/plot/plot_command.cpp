@@ -24,8 +24,7 @@ std::string quoted(const std::filesystem::path& path) {
 
 std::string where(const std::filesystem::path& report, const ReportProblem& problem) {
   std::string place = report.string();
-  if (problem.line > 0)
-    place += ":" + std::to_string(problem.line);
+  if (problem.line > 0) place += ":" + std::to_string(problem.line);
   return place;
 }
 

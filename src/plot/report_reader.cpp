@@ -20,11 +20,9 @@ Lines split_lines(std::string_view bytes) {
   while (!bytes.empty()) {
     const std::size_t end = bytes.find('\n');
     std::string_view line = bytes.substr(0, end);
-    if (!line.empty() && line.back() == '\r')
-      line.remove_suffix(1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     lines.push_back(line);
-    if (end == std::string_view::npos)
-      break;
+    if (end == std::string_view::npos) break;
     bytes.remove_prefix(end + 1);
   }
   return lines;
@@ -40,15 +38,13 @@ bool is_space(char c) {
 
 bool is_blank(std::string_view line) {
   for (char c : line) {
-    if (!is_space(c))
-      return false;
+    if (!is_space(c)) return false;
   }
   return true;
 }
 
 std::string_view without_leading_spaces(std::string_view line) {
-  while (!line.empty() && is_space(line.front()))
-    line.remove_prefix(1);
+  while (!line.empty() && is_space(line.front())) line.remove_prefix(1);
   return line;
 }
 
@@ -56,8 +52,7 @@ std::vector<std::string_view> words(std::string_view line) {
   std::vector<std::string_view> result;
   for (line = without_leading_spaces(line); !line.empty(); line = without_leading_spaces(line)) {
     std::size_t length = 0;
-    while (length < line.size() && !is_space(line[length]))
-      ++length;
+    while (length < line.size() && !is_space(line[length])) ++length;
     result.push_back(line.substr(0, length));
     line.remove_prefix(length);
   }
@@ -70,8 +65,7 @@ std::optional<PrintedNumber> number(std::string_view word) {
   double value = 0;
   const char* const end = word.data() + word.size();
   const auto [stop, error] = std::from_chars(word.data(), end, value);
-  if (error != std::errc() || stop != end || !std::isfinite(value))
-    return std::nullopt;
+  if (error != std::errc() || stop != end || !std::isfinite(value)) return std::nullopt;
   return PrintedNumber{value, std::string(word)};
 }
 
@@ -79,8 +73,7 @@ std::optional<int> whole_number(std::string_view word) {
   int value = 0;
   const char* const end = word.data() + word.size();
   const auto [stop, error] = std::from_chars(word.data(), end, value);
-  if (error != std::errc() || stop != end)
-    return std::nullopt;
+  if (error != std::errc() || stop != end) return std::nullopt;
   return value;
 }
 
@@ -89,8 +82,7 @@ std::optional<std::vector<PrintedNumber>> numbers(std::string_view line) {
   std::vector<PrintedNumber> result;
   for (std::string_view word : words(line)) {
     auto value = number(word);
-    if (!value)
-      return std::nullopt;
+    if (!value) return std::nullopt;
     result.push_back(std::move(*value));
   }
   return result;
@@ -98,8 +90,7 @@ std::optional<std::vector<PrintedNumber>> numbers(std::string_view line) {
 
 std::optional<std::size_t> find_line(const Lines& lines, std::size_t end, std::string_view text) {
   for (std::size_t index = 0; index < end; ++index) {
-    if (lines[index] == text)
-      return index;
+    if (lines[index] == text) return index;
   }
   return std::nullopt;
 }
@@ -107,8 +98,7 @@ std::optional<std::size_t> find_line(const Lines& lines, std::size_t end, std::s
 std::optional<std::size_t> find_line_starting(const Lines& lines, std::size_t end,
                                               std::string_view prefix) {
   for (std::size_t index = 0; index < end; ++index) {
-    if (lines[index].starts_with(prefix))
-      return index;
+    if (lines[index].starts_with(prefix)) return index;
   }
   return std::nullopt;
 }
@@ -119,14 +109,12 @@ bool is_warning(std::string_view line) {
 
 bool is_credit(std::string_view line) {
   const std::string_view text = without_leading_spaces(line);
-  return text == label::kCredit1 || text == label::kCredit2 ||
-         text == label::kCredit3;
+  return text == label::kCredit1 || text == label::kCredit2 || text == label::kCredit3;
 }
 
 bool has_warning(const Lines& lines) {
   for (std::string_view line : lines) {
-    if (is_warning(line))
-      return true;
+    if (is_warning(line)) return true;
   }
   return false;
 }
@@ -137,18 +125,15 @@ ReportFault fault_without_table(const Lines& lines) {
   bool warning = false;
   bool other_text = false;
   for (std::string_view line : lines) {
-    if (is_blank(line))
-      continue;
+    if (is_blank(line)) continue;
     any_text = true;
     if (is_warning(line))
       warning = true;
     else if (!is_credit(line))
       other_text = true;
   }
-  if (!any_text)
-    return ReportFault::kEmpty;
-  if (other_text)
-    return ReportFault::kNoPointTable;
+  if (!any_text) return ReportFault::kEmpty;
+  if (other_text) return ReportFault::kNoPointTable;
   return warning ? ReportFault::kFoldOver : ReportFault::kCreditsOnly;
 }
 
@@ -156,12 +141,10 @@ std::optional<ReportProblem> read_pymax(const Lines& lines, std::size_t header,
                                         DesignValues& design) {
   const std::string_view label = label::kPymaxLine.view();
   const auto at = find_line_starting(lines, header, label);
-  if (!at)
-    return ReportProblem{ReportFault::kNoPymax};
+  if (!at) return ReportProblem{ReportFault::kNoPymax};
   const auto after_label = words(lines[*at].substr(label.size()));
   const auto pymax = after_label.empty() ? std::nullopt : number(after_label.front());
-  if (!pymax)
-    return ReportProblem{ReportFault::kMalformedValues, line_number(*at)};
+  if (!pymax) return ReportProblem{ReportFault::kMalformedValues, line_number(*at)};
   design.PYMAX = *pymax;
   return std::nullopt;
 }
@@ -170,8 +153,7 @@ std::optional<ReportProblem> read_pymax(const Lines& lines, std::size_t header,
 std::optional<ReportProblem> read_margins(const Lines& lines, std::size_t header,
                                           DesignValues& design) {
   const auto columns = find_line(lines, header, label::kMarginsColumns.view());
-  if (!columns || *columns + 1 >= header)
-    return ReportProblem{ReportFault::kNoMargins};
+  if (!columns || *columns + 1 >= header) return ReportProblem{ReportFault::kNoMargins};
   const std::size_t at = *columns + 1;
   const auto values = numbers(lines[at]);
   if (!values || values->size() != 5)
@@ -186,13 +168,11 @@ std::optional<ReportProblem> read_margins(const Lines& lines, std::size_t header
 // A row: the point number I and eight numbers.
 std::optional<PointRow> point_row(std::string_view line, int I) {
   const auto row_words = words(line);
-  if (row_words.size() != 9 || whole_number(row_words[0]) != I)
-    return std::nullopt;
+  if (row_words.size() != 9 || whole_number(row_words[0]) != I) return std::nullopt;
   std::array<double, 8> v{};
   for (std::size_t k = 0; k < v.size(); ++k) {
     const auto value = number(row_words[k + 1]);
-    if (!value)
-      return std::nullopt;
+    if (!value) return std::nullopt;
     v[k] = value->value;
   }
   return PointRow{I, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]};
@@ -202,14 +182,11 @@ std::optional<PointRow> point_row(std::string_view line, int I) {
 std::optional<ReportProblem> read_point_table(const Lines& lines, std::size_t header,
                                               std::array<PointRow, KT>& points) {
   std::size_t at = header + 1;
-  while (at < lines.size() && is_blank(lines[at]))
-    ++at;
+  while (at < lines.size() && is_blank(lines[at])) ++at;
   for (int I = 1; I <= KT; ++I, ++at) {
-    if (at >= lines.size())
-      return ReportProblem{ReportFault::kShortTable, 0, I - 1};
+    if (at >= lines.size()) return ReportProblem{ReportFault::kShortTable, 0, I - 1};
     const auto row = point_row(lines[at], I);
-    if (!row)
-      return ReportProblem{ReportFault::kMalformedRow, line_number(at), I};
+    if (!row) return ReportProblem{ReportFault::kMalformedRow, line_number(at), I};
     points[I - 1] = *row;
   }
   return std::nullopt;
@@ -247,16 +224,12 @@ std::string describe(const ReportProblem& problem) {
 ReportReading read_report(std::string_view bytes) {
   const Lines lines = split_lines(bytes);
   const auto header = find_line(lines, lines.size(), label::kTableHeader.view());
-  if (!header)
-    return ReportProblem{fault_without_table(lines)};
+  if (!header) return ReportProblem{fault_without_table(lines)};
   LegReport report;
   report.warning = has_warning(lines);
-  if (auto problem = read_pymax(lines, *header, report.design))
-    return *problem;
-  if (auto problem = read_margins(lines, *header, report.design))
-    return *problem;
-  if (auto problem = read_point_table(lines, *header, report.points))
-    return *problem;
+  if (auto problem = read_pymax(lines, *header, report.design)) return *problem;
+  if (auto problem = read_margins(lines, *header, report.design)) return *problem;
+  if (auto problem = read_point_table(lines, *header, report.points)) return *problem;
   return report;
 }
 

@@ -13,8 +13,7 @@ constexpr int kMostSteps = 5;
 double round_step(double largest) {
   const double power = std::pow(10.0, std::floor(std::log10(largest / kMostSteps)));
   for (double mantissa : {1.0, 2.0, 2.5, 5.0, 10.0}) {
-    if (std::ceil(largest / (mantissa * power)) <= kMostSteps)
-      return mantissa * power;
+    if (std::ceil(largest / (mantissa * power)) <= kMostSteps) return mantissa * power;
   }
   return 10.0 * power;
 }
@@ -41,16 +40,14 @@ StressScale::StressScale(double largest) {
 std::vector<double> StressScale::ticks() const {
   std::vector<double> values;
   const int count = static_cast<int>(std::lround(top_ / step_));
-  for (int k = 0; k <= count; ++k)
-    values.push_back(k * step_);
+  for (int k = 0; k <= count; ++k) values.push_back(k * step_);
   return values;
 }
 
 Rgb StressScale::colour(double stress) const {
   const double t = std::clamp(std::fabs(stress) / top_, 0.0, 1.0);
   std::size_t upper = 1;
-  while (upper + 1 < kStressStops.size() && kStressStops[upper].offset < t)
-    ++upper;
+  while (upper + 1 < kStressStops.size() && kStressStops[upper].offset < t) ++upper;
   const ColourStop& a = kStressStops[upper - 1];
   const ColourStop& b = kStressStops[upper];
   const double fraction = (t - a.offset) / (b.offset - a.offset);

@@ -15,13 +15,10 @@ std::string fixed_text(double value, int decimals) {
 std::string decimal_text(double value, int decimals) {
   std::string text = fixed_text(value, decimals);
   if (text.find('.') != std::string::npos) {
-    while (text.back() == '0')
-      text.pop_back();
-    if (text.back() == '.')
-      text.pop_back();
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
   }
-  if (text == "-0")
-    text = "0";
+  if (text == "-0") text = "0";
   return text;
 }
 

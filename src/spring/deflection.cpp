@@ -26,8 +26,7 @@ void set_up(CALCSTATE& s, TrialConstants& trial) {
     s.X[i] = s.X0[i];
     s.Y[i] = s.Y0[i];
   }
-  for (int i = 1; i <= s.KT - 1; ++i)
-    trial.stiffness[i] = s.E * s.JX[i];
+  for (int i = 1; i <= s.KT - 1; ++i) trial.stiffness[i] = s.E * s.JX[i];
 }
 
 // Moments of one load step (DPY, DPZ at the wheel axle) on the current shape.
@@ -81,8 +80,7 @@ void add_step_work(CALCSTATE& s) {
 }
 
 void move_vertically(CALCSTATE& s) {
-  for (int i = 1; i <= s.KT - 1; ++i)
-    s.Y[i] = s.DY[i] + s.Y[i];
+  for (int i = 1; i <= s.KT - 1; ++i) s.Y[i] = s.DY[i] + s.Y[i];
 }
 
 // Places the points horizontally from the root outwards so that every segment keeps

@@ -77,8 +77,7 @@ void start_undeformed(CALCSTATE& s) {
 // The spring proper only: the axle stub is not part of the spring's mass.
 void set_volume(CALCSTATE& s) {
   s.V = 0;
-  for (int i = 2; i <= s.KT - 1; ++i)
-    s.V = s.D[i] * s.B[i] * s.DZ[i] + s.V;
+  for (int i = 2; i <= s.KT - 1; ++i) s.V = s.D[i] * s.B[i] * s.DZ[i] + s.V;
 }
 
 }  // namespace

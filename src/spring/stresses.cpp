@@ -22,8 +22,7 @@ void set_stresses(CALCSTATE& s) {
     s.S[i] = s.MPMAX[i] / s.JX[i] * s.D[i] / 2.0L / 100.0L;
     s.SY[i] = s.MPMAXY[i] / s.JY[i] * s.B[i] / 2.0L / 100.0L;
     s.MSMAX[i] = s.SY[i] + s.S[i];
-    if (s.MSMAX[i] > s.SMAXMAX)
-      s.SMAXMAX = s.MSMAX[i];
+    if (s.MSMAX[i] > s.SMAXMAX) s.SMAXMAX = s.MSMAX[i];
   }
 }
 

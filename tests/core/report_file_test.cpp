@@ -65,8 +65,7 @@ TEST(ReportFileDeathTest, FailingWriteStopsWith101) {
   EXPECT_EXIT(
       {
         ReportFile report;
-        if (report.create("/dev/full") != 0)
-          std::exit(1);
+        if (report.create("/dev/full") != 0) std::exit(1);
         report.line("  ");
         report.close();
       },

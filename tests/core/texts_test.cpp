@@ -79,8 +79,7 @@ TEST(Texts, LengthsInCharacters) {
       {text::kRepTableHeader.view(), 64},   {text::kRepTableNote1.view(), 78},
       {text::kRepLandingCase.view(), 70},   {text::kRepMarginsHeading.view(), 73},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(c.text.size(), c.length) << c.text;
+  for (const Case& c : cases) EXPECT_EQ(c.text.size(), c.length) << c.text;
 }
 
 }  // namespace

@@ -25,8 +25,7 @@ const std::string kTypical = answer_lines({"1", "600", "10", "2", "3", "20", "12
   const std::regex message("Runtime error " + std::to_string(code) +
                            R"( at \$[0-9A-F]{8}\r\n(  \$[0-9A-F]{8}\r\n){1,10}\r\n$)");
   std::smatch match;
-  if (std::regex_search(console, match, message))
-    return ::testing::AssertionSuccess();
+  if (std::regex_search(console, match, message)) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure()
          << "no message for " << code << " at the end of \""
          << decode_cp866(console.substr(console.size() > 300 ? console.size() - 300 : 0)) << "\"";

@@ -115,8 +115,7 @@ TEST(Deflection, VerticalBandIsHeldAtExtendedPrecision) {
       {0.0002, false},
       {-0.0002, false},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(stands_vertical(c.rzy), c.vertical) << c.rzy;
+  for (const Case& c : cases) EXPECT_EQ(stands_vertical(c.rzy), c.vertical) << c.rzy;
 }
 
 // A spring whose axle stub reaches slightly too far vertically for its length: under
@@ -127,8 +126,7 @@ CALCSTATE stub_with_span(double span) {
   s.DZ[1] = 1;
   s.Y0[1] = s.Y0[2] - std::sqrt(1.0L - static_cast<long double>(span));
   s.PYMAX = 0;
-  for (int i = 1; i <= 12; ++i)
-    s.DYM[i] = -7;  // left alone by a fold-over
+  for (int i = 1; i <= 12; ++i) s.DYM[i] = -7;  // left alone by a fold-over
   return s;
 }
 

@@ -20,8 +20,7 @@ TEST(Geometry, ChordAndSegmentLengths) {
   EXPECT_NEAR(s.LRES, 76.059, 5e-4);
   EXPECT_NEAR(s.DL, s.LRES / 10, 1e-12);
   EXPECT_NEAR(s.DZ[1], std::sqrt(80.0), 1e-12);
-  for (int i = 2; i <= 11; ++i)
-    EXPECT_NEAR(s.DZ[i], std::sqrt(57.85), 1e-12) << "segment " << i;
+  for (int i = 2; i <= 11; ++i) EXPECT_NEAR(s.DZ[i], std::sqrt(57.85), 1e-12) << "segment " << i;
 }
 
 TEST(Geometry, UndeformedPointsDivideTheChordEqually) {
@@ -60,8 +59,7 @@ TEST(Geometry, SecondMomentsAndVolume) {
   EXPECT_NEAR(s.JX[12], 18.0, 1e-12);
   EXPECT_NEAR(s.JY[12], 128.0, 1e-12);
   double volume = 0;
-  for (int i = 2; i <= 11; ++i)
-    volume += s.B[i] * s.D[i] * std::sqrt(57.85);
+  for (int i = 2; i <= 11; ++i) volume += s.B[i] * s.D[i] * std::sqrt(57.85);
   EXPECT_NEAR(s.V, volume, 1e-9);
   EXPECT_NEAR(s.V, 1216.76, 5e-3);
 }

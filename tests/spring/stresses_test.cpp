@@ -39,8 +39,7 @@ TEST(Stresses, LargestIsTheCombinedStressNotEitherPart) {
   CALCSTATE s = loaded_model();
   STRESSES(s);
   double largest = 0;
-  for (int i = 2; i <= 12; ++i)
-    largest = std::max(largest, s.MSMAX[i].value());
+  for (int i = 2; i <= 12; ++i) largest = std::max(largest, s.MSMAX[i].value());
   EXPECT_EQ(s.SMAXMAX.value(), largest);
   EXPECT_GT(s.SMAXMAX, s.S[12]);
 }

@@ -20,18 +20,12 @@ void append_utf8(std::string& out, unsigned code) {
 }
 
 unsigned cp866_to_unicode(unsigned char byte) {
-  if (byte < 0x80)
-    return byte;
-  if (byte <= 0x9F)
-    return 0x410 + (byte - 0x80);
-  if (byte <= 0xAF)
-    return 0x430 + (byte - 0xA0);
-  if (byte >= 0xE0 && byte <= 0xEF)
-    return 0x440 + (byte - 0xE0);
-  if (byte == 0xF0)
-    return 0x401;
-  if (byte == 0xF1)
-    return 0x451;
+  if (byte < 0x80) return byte;
+  if (byte <= 0x9F) return 0x410 + (byte - 0x80);
+  if (byte <= 0xAF) return 0x430 + (byte - 0xA0);
+  if (byte >= 0xE0 && byte <= 0xEF) return 0x440 + (byte - 0xE0);
+  if (byte == 0xF0) return 0x401;
+  if (byte == 0xF1) return 0x451;
   return '?';
 }
 
@@ -64,14 +58,12 @@ std::vector<std::string> crlf_lines(std::string_view bytes) {
     lines.emplace_back(bytes.substr(start, at - start));
     start = at + 2;
   }
-  if (start < bytes.size())
-    lines.emplace_back(bytes.substr(start));
+  if (start < bytes.size()) lines.emplace_back(bytes.substr(start));
   return lines;
 }
 
 ::testing::AssertionResult SameBytes(std::string_view expected, std::string_view actual) {
-  if (expected == actual)
-    return ::testing::AssertionSuccess();
+  if (expected == actual) return ::testing::AssertionSuccess();
   const auto mismatch =
       std::mismatch(expected.begin(), expected.end(), actual.begin(), actual.end());
   const auto at = static_cast<std::size_t>(mismatch.first - expected.begin());

@@ -25,8 +25,7 @@ class TempDir {
  public:
   TempDir() {
     std::string pattern = (fs::temp_directory_path() / "vimtak-test-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr)
-      throw std::runtime_error("mkdtemp failed");
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
   }
   ~TempDir() {
@@ -47,8 +46,7 @@ class TempDir {
 
 [[noreturn]] void exec_program(const RunOptions& options, const fs::path& work,
                                const fs::path& input, const fs::path& output) {
-  if (::chdir(work.c_str()) != 0)
-    ::_exit(126);
+  if (::chdir(work.c_str()) != 0) ::_exit(126);
   if (options.close_stdin) {
     ::close(STDIN_FILENO);
   } else {
@@ -63,8 +61,7 @@ class TempDir {
   words.push_back(options.program);
   words.insert(words.end(), options.arguments.begin(), options.arguments.end());
   std::vector<char*> argv;
-  for (auto& w : words)
-    argv.push_back(w.data());
+  for (auto& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
   ::execvp(argv[0], argv.data());
   ::_exit(127);
@@ -74,8 +71,7 @@ class TempDir {
 
 std::string answer_lines(const std::vector<std::string>& answers) {
   std::string input;
-  for (const auto& answer : answers)
-    input += answer + "\n";
+  for (const auto& answer : answers) input += answer + "\n";
   return input;
 }
 
@@ -90,13 +86,11 @@ ProgramRun run_vimtak(std::string_view input, const RunOptions& options) {
   const fs::path output_file = temp.path() / "stdout";
   std::ofstream(input_file, std::ios::binary).write(input.data(), static_cast<long>(input.size()));
   fs::permissions(input_file, fs::perms::all);
-  if (options.prepare)
-    options.prepare(work.string());
+  if (options.prepare) options.prepare(work.string());
 
   const auto start = std::chrono::steady_clock::now();
   const pid_t child = ::fork();
-  if (child == 0)
-    exec_program(options, work, input_file, output_file);
+  if (child == 0) exec_program(options, work, input_file, output_file);
 
   ProgramRun result;
   int status = 0;
@@ -104,8 +98,7 @@ ProgramRun run_vimtak(std::string_view input, const RunOptions& options) {
   const auto deadline = start + std::chrono::duration<double>(options.timeout_seconds);
   for (;;) {
     const pid_t done = ::wait4(child, &status, WNOHANG, &usage);
-    if (done == child)
-      break;
+    if (done == child) break;
     if (std::chrono::steady_clock::now() > deadline) {
       ::kill(child, SIGKILL);
       ::wait4(child, &status, 0, &usage);
@@ -119,8 +112,7 @@ ProgramRun run_vimtak(std::string_view input, const RunOptions& options) {
   result.status = WIFEXITED(status) && !result.timed_out ? WEXITSTATUS(status) : -1;
   result.console = read_file(output_file.string());
   const fs::path report = work / "vimtak.out";
-  if (fs::is_regular_file(report))
-    result.report = read_file(report.string());
+  if (fs::is_regular_file(report)) result.report = read_file(report.string());
   return result;
 }
 

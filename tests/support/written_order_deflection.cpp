@@ -39,8 +39,7 @@ Outcome deflection_in_written_order(CALCSTATE& s) {
     }
     s.DAP = (s.DPY / 2 + s.PY) * s.DY[1];
     s.APMAX = s.DAP + s.APMAX;
-    for (s.I = 1; s.I <= s.KT - 1; ++s.I)
-      s.Y[s.I] = s.DY[s.I] + s.Y[s.I];
+    for (s.I = 1; s.I <= s.KT - 1; ++s.I) s.Y[s.I] = s.DY[s.I] + s.Y[s.I];
     for (s.I = s.KT; s.I >= 2; --s.I) {
       const int I = s.I;
       s.RZY = s.DZ[I - 1] * s.DZ[I - 1] - (s.Y[I] - s.Y[I - 1]) * (s.Y[I] - s.Y[I - 1]);
