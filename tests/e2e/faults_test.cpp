@@ -1,9 +1,12 @@
 // Whole runs that fail or end in unusual ways: the report file that cannot be
 // written, input that ends early or is cut by code 26, and an existing report.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -55,6 +58,61 @@ TEST(ReportFile, FullDiskStopsWithWriteError) {
   EXPECT_TRUE(EndsWithRuntimeError(run.console, 101));
   // The summary was printed, the final wait never came.
   EXPECT_NE(run.console.find("Pymax="), std::string::npos);
+}
+
+// A disk that fills after the first four blocks of the report: the file size is
+// limited to 1024 bytes for the program alone, its console passing through a pipe.
+RunOptions with_report_room_of_1024_bytes() {
+  RunOptions options;
+  options.wrapper = {"bash", "-c",
+                     "trap '' XFSZ; (ulimit -f 1; exec \"$0\") | cat; exit ${PIPESTATUS[0]}"};
+  return options;
+}
+
+TEST(ReportFile, DiskFillingUpCutsTheReportAtABlock) {
+  const ProgramRun run = run_vimtak(kTypical, with_report_room_of_1024_bytes());
+  EXPECT_EQ(run.status, 101);
+  EXPECT_TRUE(EndsWithRuntimeError(run.console, 101));
+  ASSERT_TRUE(run.report.has_value());
+  const std::string whole = read_file(std::string(VIMTAK_GOLDEN_DIR) + "/typical.report");
+  EXPECT_TRUE(SameBytes(whole.substr(0, 4 * ReportFile::kBlockSize), *run.report));
+}
+
+// A file system of its own for the working directory, mounted for the run.
+RunOptions on_own_file_system(const char* mount_options, bool read_only) {
+  RunOptions options;
+  options.prepare = [=](const std::string& dir) {
+    ASSERT_EQ(::mount("tmpfs", dir.c_str(), "tmpfs", 0, mount_options), 0) << std::strerror(errno);
+    if (read_only) {
+      ASSERT_EQ(::mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0)
+          << std::strerror(errno);
+    }
+  };
+  options.cleanup = [](const std::string& dir) { ::umount2(dir.c_str(), MNT_DETACH); };
+  return options;
+}
+
+TEST(ReportFile, ReadOnlyFileSystemStopsWith150) {
+  if (::geteuid() != 0) GTEST_SKIP() << "mounting a file system needs root";
+  const ProgramRun run = run_vimtak(kTypical, on_own_file_system("size=64k", true));
+  EXPECT_EQ(run.status, 150);
+  EXPECT_EQ(message_start(run.console), 0u);
+  EXPECT_TRUE(EndsWithRuntimeError(run.console, 150));
+}
+
+TEST(ReportFile, FullFileSystemLeavesTheReportEmpty) {
+  if (::geteuid() != 0) GTEST_SKIP() << "mounting a file system needs root";
+  RunOptions options = on_own_file_system("size=4k", false);
+  const auto mount = options.prepare;
+  options.prepare = [mount](const std::string& dir) {
+    mount(dir);
+    std::ofstream(dir + "/filler") << std::string(4096, 'f');  // takes the only page
+  };
+  const ProgramRun run = run_vimtak(kTypical, options);
+  EXPECT_EQ(run.status, 101);
+  EXPECT_TRUE(EndsWithRuntimeError(run.console, 101));
+  ASSERT_TRUE(run.report.has_value());
+  EXPECT_EQ(run.report->size(), 0u);
 }
 
 TEST(ReportFile, CannotBeCreatedStopsBeforeAnythingIsPrinted) {

@@ -113,6 +113,7 @@ ProgramRun run_vimtak(std::string_view input, const RunOptions& options) {
   result.console = read_file(output_file.string());
   const fs::path report = work / "vimtak.out";
   if (fs::is_regular_file(report)) result.report = read_file(report.string());
+  if (options.cleanup) options.cleanup(work.string());
   return result;
 }
 

@@ -19,6 +19,9 @@ struct RunOptions {
   std::vector<std::string> wrapper;
   // Standard input is closed instead of fed when set.
   bool close_stdin = false;
+  // Called with the working directory after the run, once the report has been read
+  // (undo what `prepare` did outside the directory).
+  std::function<void(const std::string& work_dir)> cleanup;
   double timeout_seconds = 20;
   std::string program = VIMTAK_BINARY;
   std::vector<std::string> arguments;
