@@ -46,8 +46,7 @@ std::vector<Pair> polyline_points(const XmlElement& polyline) {
   std::istringstream text(polyline.attribute("points"));
   Pair p{};
   char comma = 0;
-  while (text >> p.x >> comma >> p.y)
-    points.push_back(p);
+  while (text >> p.x >> comma >> p.y) points.push_back(p);
   return points;
 }
 
@@ -148,8 +147,7 @@ Colour legend_colour(const XmlTree& svg, double fraction) {
     stops.emplace_back(stop->number("offset"), colour_of(stop->attribute("stop-color")));
   EXPECT_GE(stops.size(), 2u);
   std::size_t upper = 1;
-  while (upper + 1 < stops.size() && stops[upper].first < fraction)
-    ++upper;
+  while (upper + 1 < stops.size() && stops[upper].first < fraction) ++upper;
   const auto& [a_at, a] = stops[upper - 1];
   const auto& [b_at, b] = stops[upper];
   const double f = (fraction - a_at) / (b_at - a_at);
@@ -233,8 +231,7 @@ TEST_F(SmallLegPicture, DrawsTheAxleAtPointOneAndTheClampAtTheRoot) {
 
 std::string all_text(const XmlTree& svg) {
   std::string text;
-  for (const XmlElement& element : svg.elements)
-    text += element.text + "\n";
+  for (const XmlElement& element : svg.elements) text += element.text + "\n";
   return text;
 }
 
@@ -286,8 +283,7 @@ class LegPictures : public ::testing::TestWithParam<PictureCase> {};
 
 TEST_P(LegPictures, AreWellFormedOnTheCanvasAndWarnWhenTheReportDoes) {
   std::string bytes = fixture_bytes(GetParam().fixture);
-  if (GetParam().with_warning)
-    bytes.insert(0, std::string(label::kWarning.view()) + "\r\n");
+  if (GetParam().with_warning) bytes.insert(0, std::string(label::kWarning.view()) + "\r\n");
   const LegReport leg = leg_from(bytes);
   ASSERT_EQ(leg.warning, GetParam().with_warning);
   const XmlTree svg = picture_of(leg);

@@ -26,8 +26,7 @@ using testing::parse_xml;
 
 std::string quoted(const std::string& text) {
   std::string result = "'";
-  for (char c : text)
-    result += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  for (char c : text) result += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return result + "'";
 }
 
@@ -62,8 +61,7 @@ class PlotCommand : public ::testing::Test {
   Outcome run(const std::vector<std::string>& arguments, const std::string& setup = "") {
     std::string command =
         "cd " + quoted(work_.string()) + " && " + setup + quoted(VIMTAK_PLOT_BINARY);
-    for (const std::string& argument : arguments)
-      command += " " + quoted(argument);
+    for (const std::string& argument : arguments) command += " " + quoted(argument);
     command += " >" + quoted((base_ / "out.txt").string());
     command += " 2>" + quoted((base_ / "err.txt").string());
     const int raw = std::system(command.c_str());
@@ -87,8 +85,7 @@ class PlotCommand : public ::testing::Test {
 std::set<std::string> with_folders(const std::set<std::string>& paths) {
   std::set<std::string> all;
   for (fs::path path : paths) {
-    for (; !path.empty(); path = path.parent_path())
-      all.insert(path.string());
+    for (; !path.empty(); path = path.parent_path()) all.insert(path.string());
   }
   return all;
 }
@@ -153,12 +150,9 @@ class PlotCommandFailures : public PlotCommand,
 
 TEST_P(PlotCommandFailures, SayWhyInOneLineAndLeaveNoPicture) {
   const FailureCase& c = GetParam();
-  for (const auto& [fixture, as] : c.fixtures)
-    copy_fixture(fixture, as);
-  for (const std::string& folder : c.folders)
-    fs::create_directories(work_ / folder);
-  for (const std::string& name : c.empty_files)
-    std::ofstream(work_ / name).flush();
+  for (const auto& [fixture, as] : c.fixtures) copy_fixture(fixture, as);
+  for (const std::string& folder : c.folders) fs::create_directories(work_ / folder);
+  for (const std::string& name : c.empty_files) std::ofstream(work_ / name).flush();
   const std::set<std::string> before = files();
   const Outcome result = run(c.arguments, c.setup);
   EXPECT_EQ(result.status, c.status);

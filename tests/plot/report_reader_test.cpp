@@ -134,8 +134,7 @@ TEST(ReportLabels, AreTheReportsCodePage866Bytes) {
 // Replaces line `number` (1-based, CR LF kept) of the report.
 std::string with_line(std::string bytes, int number, std::string_view text) {
   std::size_t start = 0;
-  for (int k = 1; k < number; ++k)
-    start = bytes.find('\n', start) + 1;
+  for (int k = 1; k < number; ++k) start = bytes.find('\n', start) + 1;
   const std::size_t end = bytes.find("\r\n", start);
   return bytes.replace(start, end - start, text);
 }
@@ -143,8 +142,7 @@ std::string with_line(std::string bytes, int number, std::string_view text) {
 // The report up to and including line `number`.
 std::string up_to_line(const std::string& bytes, int number) {
   std::size_t end = 0;
-  for (int k = 0; k < number; ++k)
-    end = bytes.find('\n', end) + 1;
+  for (int k = 0; k < number; ++k) end = bytes.find('\n', end) + 1;
   return bytes.substr(0, end);
 }
 
@@ -260,8 +258,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FaultCase>& info) {
       std::string name = info.param.what;
       for (char& c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c)))
-          c = '_';
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
       }
       return name;
     });

@@ -48,8 +48,7 @@ double XmlElement::number(std::string_view key) const {
 std::vector<const XmlElement*> XmlTree::named(std::string_view name) const {
   std::vector<const XmlElement*> found;
   for (const XmlElement& element : elements) {
-    if (element.name == name)
-      found.push_back(&element);
+    if (element.name == name) found.push_back(&element);
   }
   return found;
 }
@@ -57,8 +56,7 @@ std::vector<const XmlElement*> XmlTree::named(std::string_view name) const {
 std::vector<const XmlElement*> XmlTree::with_class(std::string_view css_class) const {
   std::vector<const XmlElement*> found;
   for (const XmlElement& element : elements) {
-    if (element.attribute("class") == css_class)
-      found.push_back(&element);
+    if (element.attribute("class") == css_class) found.push_back(&element);
   }
   return found;
 }
@@ -75,8 +73,7 @@ std::vector<const XmlElement*> XmlTree::inside_class(std::string_view css_class)
 std::vector<const XmlElement*> XmlTree::children(const XmlElement& parent) const {
   std::vector<const XmlElement*> found;
   for (const XmlElement& element : elements) {
-    if (element.parent >= 0 && &elements[element.parent] == &parent)
-      found.push_back(&element);
+    if (element.parent >= 0 && &elements[element.parent] == &parent) found.push_back(&element);
   }
   return found;
 }
