@@ -16,10 +16,21 @@
 #include <cstdint>
 
 #include "core/line_buffer.h"
+#include "core/real.h"
 
 namespace vimtak {
 
 void append_integer_field(LineBuffer& line, std::int32_t value, int width);
 void append_real_field(LineBuffer& line, double value, int width, int decimals);
+
+// The same fields, returning the line so that a layout reads piece after piece.
+inline LineBuffer& integer_field(LineBuffer& line, std::int32_t value, int width) {
+  append_integer_field(line, value, width);
+  return line;
+}
+inline LineBuffer& real_field(LineBuffer& line, const Real& value, int width, int decimals) {
+  append_real_field(line, value.value(), width, decimals);
+  return line;
+}
 
 }  // namespace vimtak

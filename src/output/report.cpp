@@ -8,16 +8,6 @@ namespace {
 
 constexpr std::string_view kSeparator = "  ";
 
-LineBuffer& real(LineBuffer& line, const Real& value, int width, int decimals) {
-  append_real_field(line, value.value(), width, decimals);
-  return line;
-}
-
-LineBuffer& integer(LineBuffer& line, std::int32_t value, int width) {
-  append_integer_field(line, value, width);
-  return line;
-}
-
 void title(ReportFile& OUT) {
   OUT.line(text::kRepTitle1.view());
   OUT.line(text::kRepTitle2.view());
@@ -27,27 +17,27 @@ void title(ReportFile& OUT) {
 
 void inputs(const CALCSTATE& s, ReportFile& OUT) {
   LineBuffer line;
-  OUT.line(integer(line << text::kRepLandingCase.view(), s.PRPOS, 2));
+  OUT.line(integer_field(line << text::kRepLandingCase.view(), s.PRPOS, 2));
   line.clear();
-  real(line << text::kRepWeight.view(), s.GS, 4, 0) << text::kRepWingArea.view();
-  OUT.line(real(line, s.SKR, 4, 1) << text::kRepWingAreaUnit.view());
+  real_field(line << text::kRepWeight.view(), s.GS, 4, 0) << text::kRepWingArea.view();
+  OUT.line(real_field(line, s.SKR, 4, 1) << text::kRepWingAreaUnit.view());
   line.clear();
-  OUT.line(real(line << text::kRepTyrePressure.view(), s.PO, 4, 2)
+  OUT.line(real_field(line << text::kRepTyrePressure.view(), s.PO, 4, 2)
            << text::kRepTyrePressureUnit.view());
   OUT.line(kSeparator);
   OUT.line(text::kRepMaterial1.view());
   line.clear();
-  OUT.line(integer(line << text::kRepMaterial2.view(), s.PARMAT, 2));
+  OUT.line(integer_field(line << text::kRepMaterial2.view(), s.PARMAT, 2));
   OUT.line(kSeparator);
   line.clear();
-  OUT.line(real(line << text::kRepRootThickness.view(), s.DELN, 3, 0) << text::kRepMm.view());
+  OUT.line(real_field(line << text::kRepRootThickness.view(), s.DELN, 3, 0) << text::kRepMm.view());
   line.clear();
-  OUT.line(real(line << text::kRepEndThickness.view(), s.DELK, 3, 0) << text::kRepMm.view());
+  OUT.line(real_field(line << text::kRepEndThickness.view(), s.DELK, 3, 0) << text::kRepMm.view());
   OUT.line(kSeparator);
   line.clear();
-  OUT.line(real(line << text::kRepRootWidth.view(), s.BN, 3, 0) << text::kRepMm.view());
+  OUT.line(real_field(line << text::kRepRootWidth.view(), s.BN, 3, 0) << text::kRepMm.view());
   line.clear();
-  OUT.line(real(line << text::kRepEndWidth.view(), s.BK, 3, 0) << text::kRepMm.view());
+  OUT.line(real_field(line << text::kRepEndWidth.view(), s.BK, 3, 0) << text::kRepMm.view());
   OUT.line(kSeparator);
 }
 
@@ -55,7 +45,7 @@ void design_load(const CALCSTATE& s, ReportFile& OUT) {
   if (s.KS >= 150) OUT.line(text::kWarning.view());
   OUT.line(kSeparator);
   LineBuffer line;
-  OUT.line(real(line << text::kRepPymaxLine.view(), s.PYMAX, 5, 0) << text::kRepKg.view());
+  OUT.line(real_field(line << text::kRepPymaxLine.view(), s.PYMAX, 5, 0) << text::kRepKg.view());
   OUT.line(kSeparator);
   OUT.line(kSeparator);
 }
@@ -65,10 +55,10 @@ void energy_block(const CALCSTATE& s, ReportFile& OUT) {
   OUT.line(text::kRepEnergyColumns.view());
   LineBuffer values;
   values.spaces(5);
-  real(values, s.WPOS, 5, 0).spaces(8);
-  real(values, s.WST, 5, 0).spaces(12);
-  real(values, s.ARESS, 5, 0).spaces(9);
-  OUT.line(real(values, s.APNEV, 6, 0));
+  real_field(values, s.WPOS, 5, 0).spaces(8);
+  real_field(values, s.WST, 5, 0).spaces(12);
+  real_field(values, s.ARESS, 5, 0).spaces(9);
+  OUT.line(real_field(values, s.APNEV, 6, 0));
   OUT.line(kSeparator);
 }
 
@@ -77,12 +67,12 @@ void load_block(const CALCSTATE& s, ReportFile& OUT) {
   OUT.line(text::kRepLoadColumns.view());
   LineBuffer values;
   values << text::kRepPymax.view();
-  real(values, s.PYMAX, 5, 0) << text::kRepVy.view();
-  real(values, s.VY, 4, 2).spaces(9);
-  real(values, s.DELYR, 5, 0).spaces(1);
-  real(values, s.DELXR, 5, 0).spaces(7);
-  real(values, s.DELY, 5, 0).spaces(1);
-  OUT.line(real(values, s.DELX, 4, 0));
+  real_field(values, s.PYMAX, 5, 0) << text::kRepVy.view();
+  real_field(values, s.VY, 4, 2).spaces(9);
+  real_field(values, s.DELYR, 5, 0).spaces(1);
+  real_field(values, s.DELXR, 5, 0).spaces(7);
+  real_field(values, s.DELY, 5, 0).spaces(1);
+  OUT.line(real_field(values, s.DELX, 4, 0));
   OUT.line(kSeparator);
 }
 
@@ -91,11 +81,11 @@ void margins_block(const CALCSTATE& s, ReportFile& OUT) {
   OUT.line(text::kRepMarginsColumns.view());
   LineBuffer values;
   values.spaces(5);
-  real(values, s.NY, 4, 2).spaces(9);
-  real(values, s.GRES, 5, 2).spaces(8);
-  real(values, s.DPP, 5, 0).spaces(10);
-  real(values, s.SMAXMAX, 5, 1).spaces(10);
-  OUT.line(real(values, s.ETA, 5, 2));
+  real_field(values, s.NY, 4, 2).spaces(9);
+  real_field(values, s.GRES, 5, 2).spaces(8);
+  real_field(values, s.DPP, 5, 0).spaces(10);
+  real_field(values, s.SMAXMAX, 5, 1).spaces(10);
+  OUT.line(real_field(values, s.ETA, 5, 2));
   OUT.line(kSeparator);
   OUT.line(kSeparator);
 }
@@ -109,12 +99,12 @@ void point_table(CALCSTATE& s, ReportFile& OUT) {
   for (s.I = 1; s.I <= s.KT; ++s.I) {
     const int i = s.I;
     LineBuffer row;
-    integer(row, i, 4);
+    integer_field(row, i, 4);
     for (const PointArray* column : {&s.X0, &s.Y0, &s.X, &s.Y, &s.DXM, &s.DYM}) {
-      real(row, (*column)[i], 7, 0);
+      real_field(row, (*column)[i], 7, 0);
     }
-    real(row, s.S[i], 9, 1);
-    OUT.line(real(row, s.MSMAX[i], 9, 1));
+    real_field(row, s.S[i], 9, 1);
+    OUT.line(real_field(row, s.MSMAX[i], 9, 1));
   }
   s.I = s.KT;
   OUT.line(kSeparator);

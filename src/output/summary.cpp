@@ -6,20 +6,15 @@
 namespace vimtak {
 namespace {
 
-LineBuffer& real(LineBuffer& line, const Real& value, int width, int decimals) {
-  append_real_field(line, value.value(), width, decimals);
-  return line;
-}
-
 void energy_block(const CALCSTATE& s, Console& console) {
   console.line(text::kSumEnergyHeading.view());
   console.line(text::kSumEnergyColumns.view());
   LineBuffer values;
   values.spaces(1);
-  real(values, s.WPOS, 5, 0).spaces(7);
-  real(values, s.WST, 5, 0).spaces(13);
-  real(values, s.ARESS, 5, 0).spaces(9);
-  real(values, s.APNEV, 6, 0);
+  real_field(values, s.WPOS, 5, 0).spaces(7);
+  real_field(values, s.WST, 5, 0).spaces(13);
+  real_field(values, s.ARESS, 5, 0).spaces(9);
+  real_field(values, s.APNEV, 6, 0);
   console.line(values);
   console.line("");
 }
@@ -29,12 +24,12 @@ void load_block(const CALCSTATE& s, Console& console) {
   console.line(text::kSumLoadColumns.view());
   LineBuffer values;
   values << text::kSumPymax.view();
-  real(values, s.PYMAX, 5, 0) << text::kSumVy.view();
-  real(values, s.VY, 4, 2).spaces(9);
-  real(values, s.DELYR, 5, 0).spaces(1);
-  real(values, s.DELXR, 5, 0).spaces(7);
-  real(values, s.DELY, 5, 0).spaces(1);
-  real(values, s.DELX, 5, 0);
+  real_field(values, s.PYMAX, 5, 0) << text::kSumVy.view();
+  real_field(values, s.VY, 4, 2).spaces(9);
+  real_field(values, s.DELYR, 5, 0).spaces(1);
+  real_field(values, s.DELXR, 5, 0).spaces(7);
+  real_field(values, s.DELY, 5, 0).spaces(1);
+  real_field(values, s.DELX, 5, 0);
   console.line(values);
 }
 
@@ -43,11 +38,11 @@ void margins_block(const CALCSTATE& s, Console& console) {
   console.line(text::kSumMarginsColumns.view());
   LineBuffer values;
   values.spaces(3);
-  real(values, s.NY, 4, 2).spaces(9);
-  real(values, s.GRES, 5, 2).spaces(7);
-  real(values, s.DPP, 5, 0).spaces(11);
-  real(values, s.SMAXMAX, 5, 1).spaces(9);
-  real(values, s.ETA, 5, 2);
+  real_field(values, s.NY, 4, 2).spaces(9);
+  real_field(values, s.GRES, 5, 2).spaces(7);
+  real_field(values, s.DPP, 5, 0).spaces(11);
+  real_field(values, s.SMAXMAX, 5, 1).spaces(9);
+  real_field(values, s.ETA, 5, 2);
   console.line(values);
   console.line("   ");
 }

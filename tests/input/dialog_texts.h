@@ -9,37 +9,9 @@
 #include <string_view>
 #include <vector>
 
-namespace vimtak::testing {
+#include "support/cp866_encode.h"
 
-// Code page 866 bytes of a UTF-8 text made of ASCII and Cyrillic letters.
-inline std::string cp866(std::string_view utf8) {
-  std::string out;
-  for (std::size_t i = 0; i < utf8.size();) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    if (lead < 0x80) {
-      out += static_cast<char>(lead);
-      i += 1;
-      continue;
-    }
-    if ((lead & 0xE0) != 0xC0 || i + 1 >= utf8.size())
-      throw std::invalid_argument("not a two-byte UTF-8 letter");
-    const unsigned code = ((lead & 0x1Fu) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3Fu);
-    i += 2;
-    if (code >= 0x410 && code <= 0x42F)  // А..Я
-      out += static_cast<char>(0x80 + (code - 0x410));
-    else if (code >= 0x430 && code <= 0x43F)  // а..п
-      out += static_cast<char>(0xA0 + (code - 0x430));
-    else if (code >= 0x440 && code <= 0x44F)  // р..я
-      out += static_cast<char>(0xE0 + (code - 0x440));
-    else if (code == 0x401)  // Ё
-      out += static_cast<char>(0xF0);
-    else if (code == 0x451)  // ё
-      out += static_cast<char>(0xF1);
-    else
-      throw std::invalid_argument("no code page 866 letter");
-  }
-  return out;
-}
+namespace vimtak::testing {
 
 inline const std::string kCrLf = "\r\n";
 
