@@ -42,6 +42,8 @@ void finish_ending(CALCSTATE& s, Ending ending, Console& console) {
   }
 }
 
+}  // namespace
+
 void final_section(CALCSTATE& s, ReportFile& OUT, Console& console, AnswerReader& answers) {
   if (s.KS >= kTrialLimit) console.line(text::kWarning.view());
   if (s.RZY < 0) {
@@ -57,8 +59,6 @@ void final_section(CALCSTATE& s, ReportFile& OUT, Console& console, AnswerReader
   OUT.close();
   answers.discard_line();  // the wait for the Enter key
 }
-
-}  // namespace
 
 int run_calculation(AnswerReader& answers, Console& console) {
   ReportFile OUT;

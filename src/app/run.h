@@ -6,7 +6,9 @@
 // exit status 0; every failure on the way stops the run with its run-time error.
 #pragma once
 
+#include "core/calcstate.h"
 #include "core/console.h"
+#include "core/report_file.h"
 #include "input/answer_reader.h"
 
 namespace vimtak {
@@ -14,5 +16,11 @@ namespace vimtak {
 inline constexpr const char* OUTFILENAME = "vimtak.out";
 
 int run_calculation(AnswerReader& answers, Console& console);
+
+// The final section, the same for every ending: the console warnings, the report
+// body when the last span value RZY is positive (the warning line when it is
+// negative, neither when it is exactly 0), the credit lines, closing the report and
+// the wait for the Enter key.
+void final_section(CALCSTATE& s, ReportFile& OUT, Console& console, AnswerReader& answers);
 
 }  // namespace vimtak
