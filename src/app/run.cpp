@@ -5,7 +5,6 @@
 #include "core/report_file.h"
 #include "core/run_error.h"
 #include "core/texts.h"
-#include "energy/energy.h"
 #include "input/readdata.h"
 #include "output/report.h"
 #include "output/summary.h"
@@ -22,24 +21,6 @@ void print_banner(Console& console) {
   console.line(text::kBanner5.view());
   console.line(text::kBanner6.view());
   console.line("");
-}
-
-void finish_ending(CALCSTATE& s, Ending ending, Console& console) {
-  switch (ending) {
-    case Ending::Converged:
-      MARGINS(s);
-      convert_results_to_mm(s);
-      SUMMARY(s, console);
-      convert_points_to_mm(s);
-      break;
-    case Ending::NotConverged:
-      // The report body of this ending is in millimetres too, as its labels say.
-      convert_results_to_mm(s);
-      convert_points_to_mm(s);
-      break;
-    case Ending::FoldOver:
-      break;
-  }
 }
 
 }  // namespace
@@ -68,7 +49,7 @@ int run_calculation(AnswerReader& answers, Console& console) {
   READDATA(s, answers, console);
   GEOMETRY(s);
   const Ending ending = search_design_load(s);
-  finish_ending(s, ending, console);
+  finish_ending(s, ending, [&console](const CALCSTATE& results) { SUMMARY(results, console); });
   final_section(s, OUT, console, answers);
   return 0;
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/calcstate.h"
+#include "energy/energy.h"
 
 namespace vimtak {
 
@@ -24,5 +25,27 @@ Ending search_design_load(CALCSTATE& s);
 void convert_results_to_mm(CALCSTATE& s);
 // The point table for the report: coordinates and displacements cm -> mm.
 void convert_points_to_mm(CALCSTATE& s);
+
+// What an ending leaves for the output once the search is over. Converged: the
+// margins, the results in mm, then `show_results(s)` (where the console summary
+// belongs), then the points in mm. Not converged: the results and the points in mm,
+// as the report's labels say; the margins stay 0. Fold-over: nothing.
+template <typename ShowResults>
+void finish_ending(CALCSTATE& s, Ending ending, ShowResults&& show_results) {
+  switch (ending) {
+    case Ending::Converged:
+      MARGINS(s);
+      convert_results_to_mm(s);
+      show_results(static_cast<const CALCSTATE&>(s));
+      convert_points_to_mm(s);
+      break;
+    case Ending::NotConverged:
+      convert_results_to_mm(s);
+      convert_points_to_mm(s);
+      break;
+    case Ending::FoldOver:
+      break;
+  }
+}
 
 }  // namespace vimtak

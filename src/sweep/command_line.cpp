@@ -1,0 +1,149 @@
+#include "sweep/command_line.h"
+
+#include <sched.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <optional>
+
+#include "sweep/design_grid.h"
+
+namespace vimtak::sweep {
+namespace {
+
+constexpr std::uint64_t kMostWorkers = 4096;
+
+std::optional<std::uint64_t> positive_number(std::string_view text, std::uint64_t most) {
+  std::uint64_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value == 0 || value > most)
+    return std::nullopt;
+  return value;
+}
+
+// Reads the value of an option given as "-jN", "--jobs=N" or "--jobs N"; advances `at`
+// past a separate value.
+struct OptionValue {
+  bool matched = false;
+  std::optional<std::string_view> value;
+};
+
+OptionValue option_value(const std::vector<std::string_view>& arguments, std::size_t& at,
+                         std::string_view short_name, std::string_view long_name) {
+  const std::string_view word = arguments[at];
+  const auto separate = [&]() -> OptionValue {
+    if (at + 1 == arguments.size()) return {true, std::nullopt};
+    return {true, arguments[++at]};
+  };
+  if (!short_name.empty() && word == short_name) return separate();
+  if (!short_name.empty() && word.starts_with(short_name))
+    return {true, word.substr(short_name.size())};
+  if (!long_name.empty() && word == long_name) return separate();
+  if (!long_name.empty() && word.starts_with(std::string(long_name) + "="))
+    return {true, word.substr(long_name.size() + 1)};
+  return {};
+}
+
+class Parser {
+ public:
+  Parser(const std::vector<std::string_view>& arguments, int default_workers)
+      : arguments_(arguments) {
+    line_.options.workers = default_workers;
+    line_.options.max_designs = kDefaultDesignLimit;
+  }
+
+  CommandLine parse() {
+    for (std::size_t at = 0; at < arguments_.size() && line_.error.empty(); ++at) take(at);
+    if (line_.error.empty() && !line_.options.help && line_.options.designs_path.empty())
+      line_.error = "no design file given";
+    if (line_.error.empty() && line_.options.results_path.empty())
+      line_.options.results_path = default_results_path(line_.options.designs_path);
+    return line_;
+  }
+
+ private:
+  void take(std::size_t& at) {
+    const std::string_view word = arguments_[at];
+    if (options_ended_ || !word.starts_with('-')) return take_file(word);
+    if (word == "--")
+      options_ended_ = true;
+    else if (word == "-h" || word == "--help")
+      line_.options.help = true;
+    else if (const OptionValue jobs = option_value(arguments_, at, "-j", "--jobs"); jobs.matched)
+      take_count(jobs, "-j", kMostWorkers,
+                 [&](std::uint64_t n) { line_.options.workers = static_cast<int>(n); });
+    else if (const OptionValue max = option_value(arguments_, at, "", "--max"); max.matched)
+      take_count(max, "--max", UINT64_MAX, [&](std::uint64_t n) { line_.options.max_designs = n; });
+    else if (const OptionValue output = option_value(arguments_, at, "-o", "--output");
+             output.matched)
+      take_output(output);
+    else
+      line_.error = "unknown option " + std::string(word);
+  }
+
+  void take_file(std::string_view word) {
+    if (!line_.options.designs_path.empty())
+      line_.error = "more than one design file given";
+    else
+      line_.options.designs_path = word;
+  }
+
+  template <typename Store>
+  void take_count(const OptionValue& option, std::string_view name, std::uint64_t most,
+                  Store store) {
+    const std::optional<std::uint64_t> n =
+        option.value ? positive_number(*option.value, most) : std::nullopt;
+    if (!n)
+      line_.error = std::string(name) + " needs a whole number from 1 to " + std::to_string(most);
+    else
+      store(*n);
+  }
+
+  void take_output(const OptionValue& option) {
+    if (!option.value || option.value->empty())
+      line_.error = "-o needs a file name, or - for standard output";
+    else
+      line_.options.results_path = *option.value;
+  }
+
+  const std::vector<std::string_view>& arguments_;
+  CommandLine line_;
+  bool options_ended_ = false;
+};
+
+}  // namespace
+
+CommandLine parse_command_line(const std::vector<std::string_view>& arguments,
+                               int default_workers) {
+  return Parser(arguments, default_workers).parse();
+}
+
+std::string default_results_path(std::string_view designs_path) {
+  constexpr std::string_view kCsv = ".csv";
+  std::string_view stem = designs_path;
+  const std::size_t slash = stem.rfind('/');
+  const std::size_t name_start = slash == std::string_view::npos ? 0 : slash + 1;
+  if (stem.ends_with(kCsv) && stem.size() - kCsv.size() > name_start)
+    stem.remove_suffix(kCsv.size());
+  return std::string(stem) + ".results.csv";
+}
+
+std::string usage_text() {
+  return "usage: vimtak-sweep [-j N] [-o FILE] [--max N] DESIGNS.csv\n"
+         "  Runs the vimtak calculation for every design of DESIGNS.csv and writes one\n"
+         "  CSV row per design to DESIGNS.results.csv.\n"
+         "  -j N      worker processes (default: all cores)\n"
+         "  -o FILE   result file, - for standard output\n"
+         "  --max N   largest grid accepted (default 1000000 designs)\n";
+}
+
+int available_cores() {
+  cpu_set_t cores;
+  CPU_ZERO(&cores);
+  if (::sched_getaffinity(0, sizeof cores, &cores) == 0 && CPU_COUNT(&cores) > 0)
+    return CPU_COUNT(&cores);
+  const long online = ::sysconf(_SC_NPROCESSORS_ONLN);
+  return online > 0 ? static_cast<int>(online) : 1;
+}
+
+}  // namespace vimtak::sweep

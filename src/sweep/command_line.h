@@ -1,0 +1,43 @@
+// The command line of vimtak-sweep:
+//
+//   vimtak-sweep [-j N] [-o FILE] [--max N] DESIGNS.csv
+//
+// -j N (also -jN, --jobs N, --jobs=N): N worker processes, 1 or more; default all the
+// cores the process may run on. -o FILE: the result file, "-" for standard output;
+// default DESIGNS.results.csv beside DESIGNS.csv (a name without ".csv" gets
+// ".results.csv" appended). --max N (also --max=N): the largest grid accepted, default
+// one million designs. -h, --help: the usage text. Options may stand before or after
+// the file name; "--" ends the options.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vimtak::sweep {
+
+struct SweepOptions {
+  std::string designs_path;
+  std::string results_path;  // "-": standard output
+  int workers = 1;
+  std::uint64_t max_designs = 0;
+  bool help = false;
+};
+
+struct CommandLine {
+  SweepOptions options;  // meaningful when `error` is empty
+  std::string error;     // what is wrong with the command line, in a sentence
+};
+
+// `arguments` without the program name.
+CommandLine parse_command_line(const std::vector<std::string_view>& arguments, int default_workers);
+
+std::string default_results_path(std::string_view designs_path);
+
+std::string usage_text();
+
+// The number of cores this process may run on (at least 1).
+int available_cores();
+
+}  // namespace vimtak::sweep

@@ -1,0 +1,219 @@
+#include "sweep/design_grid.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace vimtak::sweep {
+namespace {
+
+// The answers by their place in kAnswerColumns.
+enum Answer { kPrpos, kGs, kSkr, kPo, kParmat, kDeln, kDelk, kBn, kBk };
+
+struct Line {
+  int number = 0;
+  std::string_view text;
+};
+
+std::vector<Line> lines_of(std::string_view text) {
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+  std::vector<Line> lines;
+  int number = 1;
+  while (!text.empty()) {
+    const std::size_t end = std::min(text.find('\n'), text.size());
+    std::string_view line = text.substr(0, end);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    lines.push_back({number++, line});
+    text.remove_prefix(std::min(end + 1, text.size()));
+  }
+  return lines;
+}
+
+std::string_view trimmed(std::string_view text) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+std::vector<std::string_view> cells_of(std::string_view line) {
+  std::vector<std::string_view> cells;
+  for (std::size_t comma; (comma = line.find(',')) != std::string_view::npos;) {
+    cells.push_back(trimmed(line.substr(0, comma)));
+    line.remove_prefix(comma + 1);
+  }
+  cells.push_back(trimmed(line));
+  return cells;
+}
+
+std::optional<int> answer_named(std::string_view name) {
+  std::string lower(name);
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  const auto* found = std::find(kAnswerColumns.begin(), kAnswerColumns.end(), lower);
+  if (found == kAnswerColumns.end()) return std::nullopt;
+  return static_cast<int>(found - kAnswerColumns.begin());
+}
+
+CellKind kind_of(int answer) {
+  return answer == kPrpos || answer == kParmat ? CellKind::Integer : CellKind::Real;
+}
+
+std::string column_list() {
+  std::string list;
+  for (std::string_view name : kAnswerColumns)
+    list += (list.empty() ? "" : ",") + std::string(name);
+  return list;
+}
+
+void set_answer(DesignAnswers& answers, int answer, double value) {
+  switch (answer) {
+    case kPrpos:
+      answers.prpos = static_cast<std::int16_t>(value);
+      break;
+    case kGs:
+      answers.gs = value;
+      break;
+    case kSkr:
+      answers.skr = value;
+      break;
+    case kPo:
+      answers.po = value;
+      break;
+    case kParmat:
+      answers.parmat = static_cast<std::int16_t>(value);
+      break;
+    case kDeln:
+      answers.deln = value;
+      break;
+    case kDelk:
+      answers.delk = value;
+      break;
+    case kBn:
+      answers.bn = value;
+      break;
+    case kBk:
+      answers.bk = value;
+      break;
+  }
+}
+
+}  // namespace
+
+// Fills a grid line by line; each step returns the first fault it finds.
+struct GridBuilder {
+  DesignGrid grid;
+
+  std::optional<GridError> read_header(const Line& line) {
+    const std::vector<std::string_view> names = cells_of(line.text);
+    std::vector<bool> seen(kAnswerCount, false);
+    for (std::size_t column = 0; column < names.size(); ++column) {
+      const int number = static_cast<int>(column) + 1;
+      const std::optional<int> answer = answer_named(names[column]);
+      if (!answer)
+        return GridError{line.number, number, std::string(names[column]),
+                         "unknown column \"" + std::string(names[column]) + "\"; the columns are " +
+                             column_list()};
+      if (seen[static_cast<std::size_t>(*answer)])
+        return GridError{line.number, number, std::string(names[column]),
+                         "the column is named twice"};
+      seen[static_cast<std::size_t>(*answer)] = true;
+      grid.answer_of_column_.push_back(*answer);
+    }
+    return missing_columns(line, seen);
+  }
+
+  static std::optional<GridError> missing_columns(const Line& line, const std::vector<bool>& seen) {
+    std::string missing;
+    for (int answer = 0; answer < kAnswerCount; ++answer) {
+      if (!seen[static_cast<std::size_t>(answer)])
+        missing += (missing.empty() ? "" : ",") + std::string(kAnswerColumns[answer]);
+    }
+    if (missing.empty()) return std::nullopt;
+    return GridError{line.number, 0, {}, "the header lacks the column(s) " + missing};
+  }
+
+  std::optional<GridError> add_row(const Line& line, std::uint64_t max_designs) {
+    const std::vector<std::string_view> texts = cells_of(line.text);
+    const std::size_t columns = grid.answer_of_column_.size();
+    if (texts.size() != columns)
+      return GridError{line.number,
+                       0,
+                       {},
+                       "the row has " + std::to_string(texts.size()) +
+                           " cells where the header names " + std::to_string(columns)};
+    DesignGrid::Row row{line.number, grid.size_, {}};
+    std::uint64_t designs = 1;
+    const std::uint64_t room = max_designs - std::min(max_designs, grid.size_);
+    bool over_limit = false;
+    for (std::size_t column = 0; column < columns; ++column) {
+      const int answer = grid.answer_of_column_[column];
+      const CellReading cell = read_cell(texts[column], kind_of(answer));
+      if (!cell.error.empty())
+        return GridError{line.number, static_cast<int>(column) + 1,
+                         std::string(kAnswerColumns[static_cast<std::size_t>(answer)]), cell.error};
+      over_limit = over_limit || cell.values.count() > room / designs;
+      if (!over_limit) designs *= cell.values.count();
+      row.cells.push_back(cell.values);
+    }
+    if (over_limit)
+      return GridError{line.number,
+                       0,
+                       {},
+                       "with this row the grid has more than " + std::to_string(max_designs) +
+                           " designs, the limit (--max N raises it)"};
+    grid.size_ += designs;
+    grid.rows_.push_back(std::move(row));
+    return std::nullopt;
+  }
+};
+
+const DesignGrid::Row& DesignGrid::row_of(std::uint64_t index) const {
+  const auto after =
+      std::upper_bound(rows_.begin(), rows_.end(), index,
+                       [](std::uint64_t i, const Row& row) { return i < row.first_design; });
+  return *(after - 1);
+}
+
+DesignAnswers DesignGrid::design(std::uint64_t index) const {
+  const Row& row = row_of(index);
+  std::uint64_t within_row = index - row.first_design;
+  DesignAnswers answers;
+  for (std::size_t column = row.cells.size(); column-- > 0;) {
+    const CellValues& cell = row.cells[column];
+    set_answer(answers, answer_of_column_[column], cell.value(within_row % cell.count()));
+    within_row /= cell.count();
+  }
+  return answers;
+}
+
+int DesignGrid::line_of(std::uint64_t index) const {
+  return row_of(index).line;
+}
+
+GridReading read_design_grid(std::string_view text, std::uint64_t max_designs) {
+  GridBuilder builder;
+  bool have_header = false;
+  for (const Line& line : lines_of(text)) {
+    if (trimmed(line.text).empty()) continue;
+    std::optional<GridError> error =
+        have_header ? builder.add_row(line, max_designs) : builder.read_header(line);
+    if (error) return {{}, std::move(error)};
+    have_header = true;
+  }
+  if (!have_header)
+    return {{},
+            GridError{1, 0, {}, "the file is empty; it needs a header naming " + column_list()}};
+  return {std::move(builder.grid), std::nullopt};
+}
+
+std::string describe(const GridError& error, std::string_view file_name) {
+  std::string text = std::string(file_name) + ", line " + std::to_string(error.line);
+  if (error.column > 0) {
+    text += ", column " + std::to_string(error.column);
+    if (!error.column_name.empty()) text += " (" + error.column_name + ")";
+  }
+  return text + ": " + error.message;
+}
+
+}  // namespace vimtak::sweep

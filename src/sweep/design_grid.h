@@ -1,0 +1,85 @@
+// A design file: many sets of the nine answers of the dialog, as CSV.
+//
+// The first non-blank line is the header; it names each of the nine answer columns
+// prpos, gs, skr, po, parmat, deln, delk, bn, bk exactly once, in any order (letter
+// case is ignored). Every further non-blank line is a row with one cell per column,
+// separated by commas; blanks around a cell are ignored, lines may end in LF or CR LF,
+// and a UTF-8 byte-order mark before the header is skipped. Each cell is a number or a
+// range (sweep/grid_cell.h) in the units the dialog asks for: kg, m2, kg/cm2, mm.
+//
+// A row stands for the cartesian product of its cells. The designs are numbered from 0
+// in the order of the rows; within a row the rightmost column of the file varies
+// fastest, like nested loops written from left to right.
+//
+// Reading either gives the whole grid or the first fault, with its line (1-based,
+// counting every line of the file) and its column (1-based position in the row; 0 when
+// the fault concerns the whole line). Nothing is expanded up front: a design is
+// computed from its number when asked for, so a grid of a million designs costs only
+// its rows.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "input/readdata.h"
+#include "sweep/grid_cell.h"
+
+namespace vimtak::sweep {
+
+inline constexpr int kAnswerCount = 9;
+
+// The answer columns in the order the dialog asks for them.
+inline constexpr std::array<std::string_view, kAnswerCount> kAnswerColumns = {
+    "prpos", "gs", "skr", "po", "parmat", "deln", "delk", "bn", "bk"};
+
+inline constexpr std::uint64_t kDefaultDesignLimit = 1'000'000;
+
+struct GridError {
+  int line = 0;
+  int column = 0;           // 0: the line as a whole
+  std::string column_name;  // the header's name of the column, when there is one
+  std::string message;
+};
+
+class DesignGrid {
+ public:
+  std::uint64_t size() const { return size_; }
+  // The answers of design `index` (< size()).
+  DesignAnswers design(std::uint64_t index) const;
+  // The file line of the row that design `index` comes from.
+  int line_of(std::uint64_t index) const;
+
+ private:
+  friend struct GridBuilder;
+
+  struct Row {
+    int line = 0;
+    std::uint64_t first_design = 0;
+    std::vector<CellValues> cells;  // in the order of the file's columns
+  };
+  const Row& row_of(std::uint64_t index) const;
+
+  std::vector<int> answer_of_column_;  // the answer (index into kAnswerColumns) of each column
+  std::vector<Row> rows_;
+  std::uint64_t size_ = 0;
+};
+
+struct GridReading {
+  DesignGrid grid;                 // meaningful when there is no error
+  std::optional<GridError> error;  // the first fault of the file
+};
+
+// Reads a whole design file. A grid of more than `max_designs` designs is a fault of
+// the row that passes the limit.
+GridReading read_design_grid(std::string_view text,
+                             std::uint64_t max_designs = kDefaultDesignLimit);
+
+// The fault as a message naming the file, the line and the column:
+// "designs.csv, line 3, column 5 (parmat): ...".
+std::string describe(const GridError& error, std::string_view file_name);
+
+}  // namespace vimtak::sweep

@@ -1,0 +1,63 @@
+#include "sweep/design_run.h"
+
+#include "app/search.h"
+#include "core/calcstate.h"
+#include "energy/energy.h"
+#include "spring/geometry.h"
+
+namespace vimtak::sweep {
+namespace {
+
+DesignEnding design_ending_of(Ending ending) {
+  switch (ending) {
+    case Ending::Converged:
+      return DesignEnding::Converged;
+    case Ending::NotConverged:
+      return DesignEnding::NotConverged;
+    case Ending::FoldOver:
+      break;
+  }
+  return DesignEnding::FoldOver;
+}
+
+DesignResult result_of(const CALCSTATE& s, Ending ending) {
+  DesignResult r;
+  r.ending = design_ending_of(ending);
+  r.KS = s.KS;
+  r.PYMAX = s.PYMAX.value();
+  r.VY = s.VY.value();
+  r.WPOS = s.WPOS.value();
+  r.WST = s.WST.value();
+  r.ARESS = s.ARESS.value();
+  r.APNEV = s.APNEV.value();
+  r.NY = s.NY.value();
+  r.DELY = s.DELY.value();
+  r.DELX = s.DELX.value();
+  r.DELYR = s.DELYR.value();
+  r.DELXR = s.DELXR.value();
+  r.DPP = s.DPP.value();
+  r.GRES = s.GRES.value();
+  r.SMAXMAX = s.SMAXMAX.value();
+  r.ETA = s.ETA.value();
+  return r;
+}
+
+}  // namespace
+
+DesignResult run_design(const DesignAnswers& answers) {
+  CALCSTATE s{};
+  apply_answers(s, answers);
+  GEOMETRY(s);
+  const Ending ending = search_design_load(s);
+  finish_ending(s, ending, [](const CALCSTATE&) {});  // no console summary per design
+  return result_of(s, ending);
+}
+
+DesignResult failed_design(int code) {
+  DesignResult r;
+  r.ending = DesignEnding::Error;
+  r.code = code;
+  return r;
+}
+
+}  // namespace vimtak::sweep

@@ -1,0 +1,40 @@
+// One design through the program's own calculation, fed from the answers instead of
+// the dialog.
+//
+// run_design takes a fresh CALCSTATE through the stages in the order of a run:
+// the answers and both set-up groups (in the dialog's order), GEOMETRY, the
+// design-load search, and after it what the run does in its ending (converged: MARGINS
+// and both conversions to millimetres; not converged: both conversions, GRES = ETA =
+// 0). The result holds the record's quantities as the report would print them.
+//
+// A floating-point stop in any stage ends the calling process with the run-time error
+// code as its exit status (core/run_error.h), so run_design is meant to be called in a
+// process of its own, with floating-point stops enabled and standard output discarded.
+#pragma once
+
+#include <cstdint>
+
+#include "input/readdata.h"
+
+namespace vimtak::sweep {
+
+enum class DesignEnding : std::uint8_t { Converged, NotConverged, FoldOver, Error };
+
+// Plain data, so that it can travel through a pipe as it is.
+struct DesignResult {
+  DesignEnding ending = DesignEnding::Error;
+  int code = 0;  // the run-time error code of an Error ending, else 0
+  int KS = 0;    // the last trial of the search
+  // In the units of the report: kg, m/s, N*m, mm, kg/mm2. Meaningful in the converged
+  // and not-converged endings; after a fold-over only PYMAX (the load of the folding
+  // trial) and VY are.
+  double PYMAX = 0, VY = 0, WPOS = 0, WST = 0, ARESS = 0, APNEV = 0, NY = 0;
+  double DELY = 0, DELX = 0, DELYR = 0, DELXR = 0, DPP = 0, GRES = 0, SMAXMAX = 0, ETA = 0;
+};
+
+DesignResult run_design(const DesignAnswers& answers);
+
+// The result of a design whose process ended with `code` instead of a result.
+DesignResult failed_design(int code);
+
+}  // namespace vimtak::sweep

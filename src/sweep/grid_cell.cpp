@@ -1,0 +1,216 @@
+#include "sweep/grid_cell.h"
+
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+namespace vimtak::sweep {
+namespace {
+
+// Integers up to 2^53 are exact in a double, and so are the powers of ten up to 10^22;
+// a product or quotient of two such numbers is the double nearest to the exact result.
+constexpr std::int64_t kExactLimit = std::int64_t{1} << 53;
+constexpr int kLargestExactPower = 22;
+constexpr double kPowersOfTen[kLargestExactPower + 1] = {
+    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr int kZeroExponent = 1000;  // a zero places no demand on the common exponent
+constexpr int kExponentClamp = 100000;
+
+// A number written in decimal, exactly: (negative ? -1 : 1) x digits x 10^exponent.
+struct Decimal {
+  bool negative = false;
+  std::int64_t digits = 0;
+  int exponent = 0;
+  bool exact = true;  // false when its significant digits exceed 53 bits
+};
+
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+void take_digit(Decimal& d, char c, bool after_point) {
+  const int digit = c - '0';
+  if (d.digits > (kExactLimit - digit) / 10) {
+    if (digit != 0) d.exact = false;
+    if (!after_point) ++d.exponent;
+    return;
+  }
+  d.digits = d.digits * 10 + digit;
+  if (after_point) --d.exponent;
+}
+
+// Reads "[+-]digits[.digits][(e|E)[+-]digits]" with at least one mantissa digit;
+// nothing else may stand in the text.
+std::optional<Decimal> decimal_of(std::string_view text) {
+  Decimal d;
+  std::size_t at = 0;
+  if (at < text.size() && (text[at] == '+' || text[at] == '-')) d.negative = text[at++] == '-';
+  int mantissa_digits = 0;
+  for (; at < text.size() && is_digit(text[at]); ++at, ++mantissa_digits)
+    take_digit(d, text[at], false);
+  if (at < text.size() && text[at] == '.') {
+    for (++at; at < text.size() && is_digit(text[at]); ++at, ++mantissa_digits)
+      take_digit(d, text[at], true);
+  }
+  if (mantissa_digits == 0) return std::nullopt;
+  if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+    ++at;
+    int sign = 1;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) sign = text[at++] == '-' ? -1 : 1;
+    if (at == text.size() || !is_digit(text[at])) return std::nullopt;
+    int exponent = 0;
+    for (; at < text.size() && is_digit(text[at]); ++at)
+      exponent = std::min(exponent * 10 + (text[at] - '0'), kExponentClamp);
+    d.exponent += sign * exponent;
+  }
+  if (at != text.size()) return std::nullopt;
+  while (d.digits != 0 && d.digits % 10 == 0) {
+    d.digits /= 10;
+    ++d.exponent;
+  }
+  if (d.digits == 0) d.exponent = kZeroExponent;
+  return d;
+}
+
+// The decimal as an integer count of units of 10^exponent, when that is exact and fits
+// in 53 bits.
+std::optional<std::int64_t> units_of(const Decimal& d, int exponent) {
+  std::int64_t units = d.digits;
+  for (int e = d.exponent; e > exponent && units != 0; --e) {
+    if (units > kExactLimit / 10) return std::nullopt;
+    units *= 10;
+  }
+  return d.negative ? -units : units;
+}
+
+double scaled(std::int64_t units, int exponent) {
+  const auto value = static_cast<double>(units);
+  return exponent < 0 ? value / kPowersOfTen[-exponent] : value * kPowersOfTen[exponent];
+}
+
+std::string quoted(std::string_view text) {
+  return "\"" + std::string(text) + "\"";
+}
+
+std::string not_a_number(std::string_view text) {
+  return quoted(text) + " is neither a number nor a range start:stop:step";
+}
+
+bool is_small_integer(double value) {
+  return value == std::trunc(value) && value >= -32768 && value <= 32767;
+}
+
+std::optional<double> nearest_double(std::string_view text) {
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+CellReading read_number(std::string_view text, CellKind kind) {
+  if (!decimal_of(text)) return {{}, not_a_number(text)};
+  const std::optional<double> value = nearest_double(text);
+  if (!value) return {{}, quoted(text) + " is beyond the range of 64-bit numbers"};
+  if (kind == CellKind::Integer && !is_small_integer(*value))
+    return {{}, quoted(text) + " is not an integer from -32768 to 32767"};
+  return {CellValues::single(*value), {}};
+}
+
+std::vector<std::string_view> split_range(std::string_view text) {
+  std::vector<std::string_view> parts;
+  for (std::size_t colon; (colon = text.find(':')) != std::string_view::npos;) {
+    parts.push_back(text.substr(0, colon));
+    text.remove_prefix(colon + 1);
+  }
+  parts.push_back(text);
+  return parts;
+}
+
+// The range's start, stop and step as units of one common power of ten.
+struct RangeUnits {
+  std::int64_t start = 0, stop = 0, step = 0;
+  int exponent = 0;
+};
+
+std::optional<RangeUnits> common_units(const Decimal (&parts)[3]) {
+  int exponent = kZeroExponent;
+  for (const Decimal& d : parts) {
+    if (!d.exact) return std::nullopt;
+    exponent = std::min(exponent, d.exponent);
+  }
+  if (exponent == kZeroExponent) exponent = 0;
+  if (std::abs(exponent) > kLargestExactPower) return std::nullopt;
+  const auto start = units_of(parts[0], exponent);
+  const auto stop = units_of(parts[1], exponent);
+  const auto step = units_of(parts[2], exponent);
+  if (!start || !stop || !step) return std::nullopt;
+  return RangeUnits{*start, *stop, *step, exponent};
+}
+
+bool holds_small_integers(const CellValues& values, const RangeUnits& units) {
+  const double step = scaled(units.step, units.exponent);
+  return is_small_integer(values.value(0)) && is_small_integer(values.value(values.count() - 1)) &&
+         (values.count() == 1 || step == std::trunc(step));
+}
+
+CellReading read_range(std::string_view text, CellKind kind) {
+  const std::vector<std::string_view> texts = split_range(text);
+  if (texts.size() != 3) return {{}, not_a_number(text)};
+  Decimal parts[3];
+  for (int i = 0; i < 3; ++i) {
+    const std::optional<Decimal> d = decimal_of(texts[static_cast<std::size_t>(i)]);
+    if (!d) return {{}, not_a_number(text)};
+    parts[i] = *d;
+  }
+  const std::optional<RangeUnits> units = common_units(parts);
+  if (!units)
+    return {{},
+            "the range " + quoted(text) +
+                " cannot be expanded exactly: its start, stop and step need more than "
+                "15 significant digits in common"};
+  if (units->step == 0) return {{}, "the step of the range " + quoted(text) + " is zero"};
+  const std::int64_t distance = units->stop - units->start;
+  if (distance != 0 && (distance > 0) != (units->step > 0))
+    return {{}, "the step of the range " + quoted(text) + " leads away from its stop"};
+  const auto count = static_cast<std::uint64_t>(distance / units->step) + 1;
+  const CellValues values = CellValues::range(units->start, units->step, count, units->exponent);
+  if (kind == CellKind::Integer && !holds_small_integers(values, *units))
+    return {{},
+            "the range " + quoted(text) + " has values that are not integers from -32768 to 32767"};
+  return {values, {}};
+}
+
+}  // namespace
+
+CellValues CellValues::single(double value) {
+  CellValues values;
+  values.single_ = value;
+  return values;
+}
+
+CellValues CellValues::range(std::int64_t first, std::int64_t step, std::uint64_t count,
+                             int exponent) {
+  CellValues values;
+  values.first_ = first;
+  values.step_ = step;
+  values.exponent_ = exponent;
+  values.count_ = count;
+  values.is_range_ = true;
+  return values;
+}
+
+double CellValues::value(std::uint64_t i) const {
+  if (!is_range_) return single_;
+  return scaled(first_ + static_cast<std::int64_t>(i) * step_, exponent_);
+}
+
+CellReading read_cell(std::string_view text, CellKind kind) {
+  if (text.empty()) return {{}, "the cell is empty"};
+  if (text.find(':') != std::string_view::npos) return read_range(text, kind);
+  return read_number(text, kind);
+}
+
+}  // namespace vimtak::sweep

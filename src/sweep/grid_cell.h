@@ -1,0 +1,51 @@
+// One cell of a design file: a number, or a range start:stop:step of numbers.
+//
+// A number is written as the dialog takes a real answer: an optional sign, digits with
+// an optional decimal point (at least one digit), an optional exponent; it stands for
+// the double nearest to it. A range stands for start, start + step, start + 2 x step,
+// ... as far as stop, stop included when it falls on the grid. The grid is worked out
+// exactly in decimal, so each value of a range is the double nearest to its decimal
+// value, the same double that writing it out as a number gives (0.1:0.3:0.1 yields 0.1,
+// 0.2 and 0.3, and 0.3 is there). A step of zero, or one that leads away from stop, is
+// an error; so is a range whose bounds need more than 15 significant digits in common.
+// A cell of an integer column (landing case, material) holds only integers from -32768
+// to 32767, as the dialog's integer answers do.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace vimtak::sweep {
+
+enum class CellKind { Real, Integer };
+
+// The values of one cell, value(0) to value(count() - 1) in the order written.
+class CellValues {
+ public:
+  CellValues() = default;
+  static CellValues single(double value);
+  // The values (first + i x step) x 10^exponent, i from 0 to count - 1, where every
+  // first + i x step is an integer of at most 53 bits and |exponent| <= 22.
+  static CellValues range(std::int64_t first, std::int64_t step, std::uint64_t count, int exponent);
+
+  std::uint64_t count() const { return count_; }
+  double value(std::uint64_t i) const;
+
+ private:
+  double single_ = 0;
+  std::int64_t first_ = 0, step_ = 0;
+  int exponent_ = 0;
+  bool is_range_ = false;
+  std::uint64_t count_ = 1;
+};
+
+struct CellReading {
+  CellValues values;  // meaningful when `error` is empty
+  std::string error;  // what is wrong with the cell, in a sentence; empty when it reads
+};
+
+// `text` is the cell without its surrounding blanks.
+CellReading read_cell(std::string_view text, CellKind kind);
+
+}  // namespace vimtak::sweep

@@ -1,0 +1,10 @@
+// vimtak-sweep: the vimtak calculation over a grid of designs, one CSV row per design.
+#include <string_view>
+#include <vector>
+
+#include "sweep/sweep_program.h"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+  return vimtak::sweep::run_sweep(arguments);
+}

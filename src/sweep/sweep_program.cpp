@@ -1,0 +1,251 @@
+#include "sweep/sweep_program.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include "sweep/command_line.h"
+#include "sweep/design_grid.h"
+#include "sweep/ordered_rows.h"
+#include "sweep/progress.h"
+#include "sweep/result_table.h"
+#include "sweep/sweep_summary.h"
+#include "sweep/worker_pool.h"
+
+namespace vimtak::sweep {
+namespace {
+
+void tell(const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), stderr);
+}
+
+void complain(const std::string& text) {
+  tell("vimtak-sweep: " + text + "\n");
+}
+
+std::optional<std::string> whole_file(const std::string& path, std::string& error) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) {
+    error = std::strerror(errno);
+    return std::nullopt;
+  }
+  std::string text;
+  char block[65536];
+  for (std::size_t n; (n = std::fread(block, 1, sizeof block, file)) > 0;) text.append(block, n);
+  const bool failed = std::ferror(file) != 0;
+  const int read_error = errno;
+  std::fclose(file);
+  if (failed) {
+    error = std::strerror(read_error);
+    return std::nullopt;
+  }
+  return text;
+}
+
+// SIGINT and SIGTERM, while it lives, make its descriptor readable (a pipe written by
+// the handler) instead of ending the process.
+class StopSignals {
+ public:
+  StopSignals() {
+    if (::pipe(pipe_) != 0) throw std::system_error(errno, std::generic_category(), "pipe");
+    // The handler must never block, whatever the pipe holds already.
+    for (int end : pipe_) ::fcntl(end, F_SETFL, ::fcntl(end, F_GETFL) | O_NONBLOCK);
+    write_end_ = pipe_[1];
+    struct sigaction action {};
+    action.sa_handler = on_signal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, &old_interrupt_);
+    sigaction(SIGTERM, &action, &old_terminate_);
+  }
+  ~StopSignals() {
+    sigaction(SIGINT, &old_interrupt_, nullptr);
+    sigaction(SIGTERM, &old_terminate_, nullptr);
+    write_end_ = -1;
+    ::close(pipe_[0]);
+    ::close(pipe_[1]);
+  }
+  StopSignals(const StopSignals&) = delete;
+  StopSignals& operator=(const StopSignals&) = delete;
+
+  int fd() const { return pipe_[0]; }
+
+ private:
+  static void on_signal(int /*signal*/) {
+    const int saved = errno;
+    const char byte = 1;
+    if (write_end_ >= 0 && ::write(write_end_, &byte, 1) < 0) {
+      // The pipe is full: a stop is already pending.
+    }
+    errno = saved;
+  }
+
+  // One StopSignals exists at a time; its handler needs the pipe without an object.
+  static inline volatile std::sig_atomic_t write_end_ = -1;
+  int pipe_[2] = {-1, -1};
+  struct sigaction old_interrupt_ {};
+  struct sigaction old_terminate_ {};
+};
+
+// The result file, or standard output for "-". Write errors are remembered for close.
+class ResultFile {
+ public:
+  explicit ResultFile(std::string path) : path_(std::move(path)) {}
+  ResultFile(const ResultFile&) = delete;
+  ResultFile& operator=(const ResultFile&) = delete;
+  ~ResultFile() {
+    if (file_ != nullptr && file_ != stdout) std::fclose(file_);
+  }
+
+  bool open(std::string& error) {
+    file_ = path_ == "-" ? stdout : std::fopen(path_.c_str(), "w");
+    if (file_ == nullptr) error = std::strerror(errno);
+    return file_ != nullptr;
+  }
+  void write(std::string_view text) {
+    if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() && error_ == 0)
+      error_ = errno;
+  }
+  // Closes the file; false, with the file removed, when any write failed.
+  bool close(std::string& error) {
+    const bool flushed = std::fflush(file_) == 0;
+    if (!flushed && error_ == 0) error_ = errno;
+    const bool closed = file_ == stdout || std::fclose(file_) == 0;
+    if (!closed && error_ == 0) error_ = errno;
+    file_ = nullptr;
+    if (error_ == 0) return true;
+    error = std::strerror(error_);
+    if (path_ != "-") std::remove(path_.c_str());
+    return false;
+  }
+  // Closes and removes the file: a run that failed leaves no result behind.
+  void discard() {
+    std::string ignored;
+    close(ignored);
+    if (path_ != "-") std::remove(path_.c_str());
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+  std::FILE* file_ = nullptr;
+  int error_ = 0;
+};
+
+// Everything that becomes of a finished design: its row, its count in the summary,
+// the progress line.
+class SweepRecord {
+ public:
+  SweepRecord(const DesignGrid& grid, ResultFile& out)
+      : grid_(grid),
+        rows_([&out](std::string_view row) { out.write(row); }),
+        progress_(STDERR_FILENO, grid.size()) {}
+
+  void take(std::uint64_t index, const DesignResult& result) {
+    const DesignAnswers answers = grid_.design(index);
+    rows_.add(index, result_row(answers, result));
+    summary_.add(index, grid_.line_of(index), answers, result);
+  }
+  void tick() { progress_.update(summary_.finished()); }
+  void end_progress() { progress_.clear(); }
+  void keep_waiting_rows() { rows_.write_waiting(); }
+  const SweepSummary& summary() const { return summary_; }
+
+ private:
+  const DesignGrid& grid_;
+  OrderedRows rows_;
+  SweepSummary summary_;
+  ProgressLine progress_;
+};
+
+// Runs the pool over the whole grid; no result when the workers cannot be started.
+std::optional<PoolEnd> compute_designs(const DesignGrid& grid, int workers, SweepRecord& record) {
+  try {
+    const StopSignals stop;
+    PoolSetup setup;
+    setup.designs = grid.size();
+    setup.workers = workers;
+    setup.stop_fd = stop.fd();
+    setup.on_tick = [&record] { record.tick(); };
+    return run_worker_pool(
+        setup, [&grid](std::uint64_t index) { return grid.design(index); },
+        [&record](std::uint64_t index, const DesignResult& result) { record.take(index, result); });
+  } catch (const std::system_error& failure) {
+    record.end_progress();
+    complain(std::string("cannot run the workers: ") + failure.what());
+    return std::nullopt;
+  }
+}
+
+// Completes the result file after the pool and gives the exit status.
+int finish_sweep(PoolEnd end, const DesignGrid& grid, SweepRecord& record, ResultFile& out) {
+  record.end_progress();
+  const std::uint64_t finished = record.summary().finished();
+  if (end == PoolEnd::Stopped) {
+    record.keep_waiting_rows();
+    out.write(cut_short_line(finished, grid.size()));
+  }
+  std::string error;
+  if (!out.close(error)) {
+    complain("cannot write " + out.path() + ": " + error);
+    return kStatusFailed;
+  }
+  tell(record.summary().text());
+  if (end == PoolEnd::Completed) return 0;
+  complain("interrupted after " + std::to_string(finished) + " of " + std::to_string(grid.size()) +
+           " designs; the rows finished are kept");
+  return kStatusInterrupted;
+}
+
+int sweep_grid(const DesignGrid& grid, const SweepOptions& options) {
+  ResultFile out(options.results_path);
+  std::string error;
+  if (!out.open(error)) {
+    complain("cannot create " + out.path() + ": " + error);
+    return kStatusFailed;
+  }
+  out.write(result_header());
+  SweepRecord record(grid, out);
+  const std::optional<PoolEnd> end = compute_designs(grid, options.workers, record);
+  if (!end) {
+    out.discard();
+    return kStatusFailed;
+  }
+  return finish_sweep(*end, grid, record, out);
+}
+
+}  // namespace
+
+int run_sweep(const std::vector<std::string_view>& arguments) {
+  const CommandLine command = parse_command_line(arguments, available_cores());
+  if (!command.error.empty()) {
+    complain(command.error);
+    tell(usage_text());
+    return kStatusBadInput;
+  }
+  const SweepOptions& options = command.options;
+  if (options.help) {
+    std::fputs(usage_text().c_str(), stdout);
+    return 0;
+  }
+  std::string error;
+  const std::optional<std::string> text = whole_file(options.designs_path, error);
+  if (!text) {
+    complain("cannot read " + options.designs_path + ": " + error);
+    return kStatusBadInput;
+  }
+  const GridReading reading = read_design_grid(*text, options.max_designs);
+  if (reading.error) {
+    complain(describe(*reading.error, options.designs_path));
+    return kStatusBadInput;
+  }
+  return sweep_grid(reading.grid, options);
+}
+
+}  // namespace vimtak::sweep

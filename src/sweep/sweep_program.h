@@ -1,0 +1,27 @@
+// vimtak-sweep as a whole: from the command line to the exit status.
+//
+// Reads and checks the design file completely before anything else, so that bad input
+// leaves no result file: a bad command line, a missing or unreadable file or any fault
+// of the grid prints one message on standard error and gives exit status 2. Then it
+// computes every design in the worker pool, writes the result rows in input order as
+// they become ready, shows the progress on standard error when that is a terminal, and
+// ends with the summary on standard error and status 0.
+//
+// SIGINT (Ctrl-C) or SIGTERM stops the workers; the rows already finished are kept and
+// the file's last line says that the run was cut short; exit status 130. A result file
+// that cannot be written is removed: status 1.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+namespace vimtak::sweep {
+
+inline constexpr int kStatusFailed = 1;
+inline constexpr int kStatusBadInput = 2;
+inline constexpr int kStatusInterrupted = 130;
+
+// `arguments` without the program name.
+int run_sweep(const std::vector<std::string_view>& arguments);
+
+}  // namespace vimtak::sweep

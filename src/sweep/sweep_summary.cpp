@@ -1,0 +1,62 @@
+#include "sweep/sweep_summary.h"
+
+#include <cstdio>
+
+#include "sweep/result_table.h"
+
+namespace vimtak::sweep {
+namespace {
+
+std::string answers_text(const DesignAnswers& a) {
+  return "prpos=" + std::to_string(a.prpos) + " gs=" + shortest_text(a.gs) +
+         " skr=" + shortest_text(a.skr) + " po=" + shortest_text(a.po) +
+         " parmat=" + std::to_string(a.parmat) + " deln=" + shortest_text(a.deln) +
+         " delk=" + shortest_text(a.delk) + " bn=" + shortest_text(a.bn) +
+         " bk=" + shortest_text(a.bk);
+}
+
+std::string results_text(const DesignResult& r) {
+  char text[160];
+  std::snprintf(text, sizeof text, "spring mass %.3f kg, margin %.2f, design load %.0f kg", r.GRES,
+                r.ETA, r.PYMAX);
+  return text;
+}
+
+}  // namespace
+
+bool SweepSummary::holds(const DesignAnswers& answers, const DesignResult& result) {
+  return result.ending == DesignEnding::Converged && answers.prpos == 1 && result.ETA >= 1.0;
+}
+
+void SweepSummary::add(std::uint64_t index, int line, const DesignAnswers& answers,
+                       const DesignResult& result) {
+  ++counts_[static_cast<std::size_t>(result.ending)];
+  if (!holds(answers, result)) return;
+  const bool lighter = !lightest_ || result.GRES < lightest_->result.GRES ||
+                       (result.GRES == lightest_->result.GRES && index < lightest_->index);
+  if (lighter) lightest_ = Candidate{index, line, answers, result};
+}
+
+std::uint64_t SweepSummary::finished() const {
+  std::uint64_t sum = 0;
+  for (std::uint64_t n : counts_) sum += n;
+  return sum;
+}
+
+std::string SweepSummary::text() const {
+  std::string text = std::to_string(finished()) + " designs:";
+  const char* separator = " ";
+  for (DesignEnding ending : {DesignEnding::Converged, DesignEnding::NotConverged,
+                              DesignEnding::FoldOver, DesignEnding::Error}) {
+    text += separator + std::to_string(count(ending)) + " " + std::string(ending_name(ending));
+    separator = ", ";
+  }
+  text += "\n";
+  if (!lightest_)
+    return text + "No design has a margin of at least 1 in the operational landing case.\n";
+  return text + "Lightest design with a margin of at least 1 (operational landing): line " +
+         std::to_string(lightest_->line) + ", " + answers_text(lightest_->answers) + "; " +
+         results_text(lightest_->result) + "\n";
+}
+
+}  // namespace vimtak::sweep

@@ -1,0 +1,313 @@
+// The design file: numbers and ranges of one cell, then whole files with their header,
+// rows, expansion order and faults.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "sweep/design_grid.h"
+#include "sweep/grid_cell.h"
+
+namespace vimtak::sweep {
+namespace {
+
+std::vector<double> values_of(const CellValues& cell) {
+  std::vector<double> values;
+  for (std::uint64_t i = 0; i < cell.count(); ++i) values.push_back(cell.value(i));
+  return values;
+}
+
+// ---- One cell -------------------------------------------------------------------
+
+struct CellCase {
+  const char* text;
+  CellKind kind;
+  std::vector<double> values;  // exactly these doubles, in this order
+  friend void PrintTo(const CellCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+};
+
+class CellExpansion : public ::testing::TestWithParam<CellCase> {};
+
+TEST_P(CellExpansion, GivesExactlyTheNearestDoubles) {
+  const CellCase& c = GetParam();
+  const CellReading cell = read_cell(c.text, c.kind);
+  ASSERT_EQ(cell.error, "") << c.text;
+  EXPECT_EQ(values_of(cell.values), c.values) << c.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, CellExpansion,
+    ::testing::Values(
+        CellCase{"600", CellKind::Real, {600}}, CellCase{"0.5", CellKind::Real, {0.5}},
+        CellCase{".5", CellKind::Real, {0.5}}, CellCase{"5.", CellKind::Real, {5}},
+        CellCase{"+2", CellKind::Real, {2}}, CellCase{"-3.25", CellKind::Real, {-3.25}},
+        CellCase{"1.5e3", CellKind::Real, {1500}}, CellCase{"2E-1", CellKind::Real, {0.2}},
+        CellCase{"0.1", CellKind::Real, {0.1}},
+        CellCase{"12345678901234567890", CellKind::Real, {12345678901234567890.0}},
+        CellCase{"1e1", CellKind::Integer, {10}}, CellCase{"-32768", CellKind::Integer, {-32768}},
+        CellCase{"32767", CellKind::Integer, {32767}}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Ranges, CellExpansion,
+    ::testing::Values(CellCase{"10:30:5", CellKind::Real, {10, 15, 20, 25, 30}},
+                      // stop off the grid: the last value is the last grid point before it
+                      CellCase{"10:34.999:5", CellKind::Real, {10, 15, 20, 25, 30}},
+                      CellCase{"10:35:5", CellKind::Real, {10, 15, 20, 25, 30, 35}},
+                      CellCase{"30:10:-5", CellKind::Real, {30, 25, 20, 15, 10}},
+                      CellCase{"5:5:1", CellKind::Real, {5}},
+                      CellCase{"5:5:-1", CellKind::Real, {5}},
+                      CellCase{"5:7:10", CellKind::Real, {5}},
+                      // decimal steps: every value is the double of its decimal, the stop included
+                      // although (0.3 - 0) / 0.1 falls just below 3 in binary
+                      CellCase{"0:0.3:0.1", CellKind::Real, {0, 0.1, 0.2, 0.3}},
+                      CellCase{"0.1:0.3:0.1", CellKind::Real, {0.1, 0.2, 0.3}},
+                      CellCase{"0.7:1:0.1", CellKind::Real, {0.7, 0.8, 0.9, 1.0}},
+                      CellCase{"1:1.05:0.01", CellKind::Real, {1, 1.01, 1.02, 1.03, 1.04, 1.05}},
+                      CellCase{"-1:1:0.5", CellKind::Real, {-1, -0.5, 0, 0.5, 1}},
+                      CellCase{"1e1:3e1:1e1", CellKind::Real, {10, 20, 30}},
+                      CellCase{"2.5:10:2.5e0", CellKind::Real, {2.5, 5, 7.5, 10}},
+                      CellCase{"1:6:1", CellKind::Integer, {1, 2, 3, 4, 5, 6}},
+                      CellCase{"0:1:1", CellKind::Integer, {0, 1}},
+                      CellCase{"6:1:-2", CellKind::Integer, {6, 4, 2}}));
+
+struct FaultCase {
+  const char* text;
+  CellKind kind;
+  const char* message;  // the whole message
+  friend void PrintTo(const FaultCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+};
+
+class CellFault : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(CellFault, IsNamedPlainly) {
+  const FaultCase& c = GetParam();
+  EXPECT_EQ(read_cell(c.text, c.kind).error, c.message) << c.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NotNumbers, CellFault,
+    ::testing::Values(
+        FaultCase{"", CellKind::Real, "the cell is empty"},
+        FaultCase{"abc", CellKind::Real, "\"abc\" is neither a number nor a range start:stop:step"},
+        FaultCase{"12mm", CellKind::Real,
+                  "\"12mm\" is neither a number nor a range start:stop:step"},
+        FaultCase{"12;5", CellKind::Real,
+                  "\"12;5\" is neither a number nor a range start:stop:step"},
+        FaultCase{"1 2", CellKind::Real, "\"1 2\" is neither a number nor a range start:stop:step"},
+        FaultCase{"0x10", CellKind::Real,
+                  "\"0x10\" is neither a number nor a range start:stop:step"},
+        FaultCase{"inf", CellKind::Real, "\"inf\" is neither a number nor a range start:stop:step"},
+        FaultCase{"nan", CellKind::Real, "\"nan\" is neither a number nor a range start:stop:step"},
+        FaultCase{".", CellKind::Real, "\".\" is neither a number nor a range start:stop:step"},
+        FaultCase{"1e", CellKind::Real, "\"1e\" is neither a number nor a range start:stop:step"},
+        FaultCase{"--1", CellKind::Real, "\"--1\" is neither a number nor a range start:stop:step"},
+        FaultCase{"1e400", CellKind::Real, "\"1e400\" is beyond the range of 64-bit numbers"},
+        FaultCase{"-1e400", CellKind::Real, "\"-1e400\" is beyond the range of 64-bit numbers"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    BadRanges, CellFault,
+    ::testing::Values(
+        FaultCase{"1:2", CellKind::Real, "\"1:2\" is neither a number nor a range start:stop:step"},
+        FaultCase{"1:2:3:4", CellKind::Real,
+                  "\"1:2:3:4\" is neither a number nor a range start:stop:step"},
+        FaultCase{"1::1", CellKind::Real,
+                  "\"1::1\" is neither a number nor a range start:stop:step"},
+        FaultCase{"1:x:1", CellKind::Real,
+                  "\"1:x:1\" is neither a number nor a range start:stop:step"},
+        FaultCase{"1:2:0", CellKind::Real, "the step of the range \"1:2:0\" is zero"},
+        FaultCase{"1:2:-0.0", CellKind::Real, "the step of the range \"1:2:-0.0\" is zero"},
+        FaultCase{"1:5:-1", CellKind::Real,
+                  "the step of the range \"1:5:-1\" leads away from its stop"},
+        FaultCase{"5:1:1", CellKind::Real,
+                  "the step of the range \"5:1:1\" leads away from its stop"},
+        FaultCase{"1:2:1e-16", CellKind::Real,
+                  "the range \"1:2:1e-16\" cannot be expanded exactly: its start, stop and step "
+                  "need more than 15 significant digits in common"},
+        FaultCase{"1e30:2e30:1e30", CellKind::Real,
+                  "the range \"1e30:2e30:1e30\" cannot be expanded exactly: its start, stop and "
+                  "step need more than 15 significant digits in common"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    IntegerColumns, CellFault,
+    ::testing::Values(
+        FaultCase{"1.5", CellKind::Integer, "\"1.5\" is not an integer from -32768 to 32767"},
+        FaultCase{"40000", CellKind::Integer, "\"40000\" is not an integer from -32768 to 32767"},
+        FaultCase{"-32769", CellKind::Integer, "\"-32769\" is not an integer from -32768 to 32767"},
+        FaultCase{"1:6:0.5", CellKind::Integer,
+                  "the range \"1:6:0.5\" has values that are not integers from -32768 to 32767"},
+        FaultCase{"0.5:3:1", CellKind::Integer,
+                  "the range \"0.5:3:1\" has values that are not integers from -32768 to 32767"},
+        FaultCase{"32760:32800:10", CellKind::Integer,
+                  "the range \"32760:32800:10\" has values that are not integers from -32768 to "
+                  "32767"}));
+
+TEST(Cell, NegativeZeroKeepsItsSign) {
+  const CellReading cell = read_cell("-0", CellKind::Real);
+  ASSERT_EQ(cell.error, "");
+  EXPECT_TRUE(std::signbit(cell.values.value(0)));
+}
+
+TEST(Cell, AWideRangeIsCountedWithoutBeingListed) {
+  const CellReading cell = read_cell("1:1000000000000:1", CellKind::Real);
+  ASSERT_EQ(cell.error, "");
+  EXPECT_EQ(cell.values.count(), 1000000000000u);
+  EXPECT_EQ(cell.values.value(999999999999u), 1000000000000.0);
+}
+
+// ---- Whole files ------------------------------------------------------------------
+
+constexpr const char* kHeader = "prpos,gs,skr,po,parmat,deln,delk,bn,bk\n";
+
+DesignGrid grid_of(const std::string& text, std::uint64_t max = kDefaultDesignLimit) {
+  GridReading reading = read_design_grid(text, max);
+  if (reading.error) ADD_FAILURE() << describe(*reading.error, "designs.csv");
+  return std::move(reading.grid);
+}
+
+std::vector<double> thicknesses_and_widths(const DesignGrid& grid) {
+  std::vector<double> values;
+  for (std::uint64_t i = 0; i < grid.size(); ++i) {
+    const DesignAnswers a = grid.design(i);
+    values.insert(values.end(), {a.deln, a.bn});
+  }
+  return values;
+}
+
+TEST(Grid, OneRowOfNumbersIsOneDesignWithEveryAnswer) {
+  const DesignGrid grid = grid_of(std::string(kHeader) + "1,600,10,2,3,20,12,60,40\n");
+  ASSERT_EQ(grid.size(), 1u);
+  const DesignAnswers a = grid.design(0);
+  EXPECT_EQ(a.prpos, 1);
+  EXPECT_EQ(a.gs, 600);
+  EXPECT_EQ(a.skr, 10);
+  EXPECT_EQ(a.po, 2);
+  EXPECT_EQ(a.parmat, 3);
+  EXPECT_EQ(a.deln, 20);
+  EXPECT_EQ(a.delk, 12);
+  EXPECT_EQ(a.bn, 60);
+  EXPECT_EQ(a.bk, 40);
+  EXPECT_EQ(grid.line_of(0), 2);
+}
+
+TEST(Grid, ARowIsTheProductOfItsRangesWithTheRightmostColumnFastest) {
+  const DesignGrid grid = grid_of(std::string(kHeader) + "1,600,10,2,3,20:24:2,12,50:60:10,40\n");
+  EXPECT_EQ(grid.size(), 6u);
+  EXPECT_EQ(thicknesses_and_widths(grid),
+            (std::vector<double>{20, 50, 20, 60, 22, 50, 22, 60, 24, 50, 24, 60}));
+}
+
+TEST(Grid, TheFileOrderOfTheColumnsDecidesWhichVariesFastest) {
+  const DesignGrid grid = grid_of(
+      "bn,deln,prpos,gs,skr,po,parmat,delk,bk\n"
+      "50:60:10,20:24:2,1,600,10,2,3,12,40\n");
+  EXPECT_EQ(thicknesses_and_widths(grid),
+            (std::vector<double>{20, 50, 22, 50, 24, 50, 20, 60, 22, 60, 24, 60}));
+}
+
+TEST(Grid, RowsFollowEachOtherInFileOrderAndKnowTheirLines) {
+  const DesignGrid grid = grid_of(std::string(kHeader) +
+                                  "1,600,10,2,3,20:22:2,12,60,40\n"
+                                  "\n"
+                                  "1,600,10,2,3,30,12,70:90:10,40\n");
+  EXPECT_EQ(thicknesses_and_widths(grid),
+            (std::vector<double>{20, 60, 22, 60, 30, 70, 30, 80, 30, 90}));
+  const std::vector<int> lines = {2, 2, 4, 4, 4};
+  for (std::uint64_t i = 0; i < grid.size(); ++i)
+    EXPECT_EQ(grid.line_of(i), lines[i]) << "design " << i;
+}
+
+TEST(Grid, HeaderNamesIgnoreCaseAndBlanksAndCrLfLinesAndAByteOrderMarkAreTaken) {
+  const DesignGrid grid = grid_of(
+      "\xEF\xBB\xBF"
+      "PRPOS, GS ,Skr,po,parmat,deln,delk,bn,bk\r\n"
+      "\r\n"
+      "  0 ,\t800,10,2,3:4:1,20,12,60,40\r\n");
+  ASSERT_EQ(grid.size(), 2u);
+  EXPECT_EQ(grid.design(0).prpos, 0);
+  EXPECT_EQ(grid.design(0).gs, 800);
+  EXPECT_EQ(grid.design(1).parmat, 4);
+  EXPECT_EQ(grid.line_of(1), 3);
+}
+
+TEST(Grid, AHeaderAloneIsAnEmptyGrid) {
+  EXPECT_EQ(grid_of(kHeader).size(), 0u);
+}
+
+TEST(Grid, TheLimitMayBeReachedExactly) {
+  EXPECT_EQ(grid_of(std::string(kHeader) + "1,600,10,2,3,1:10:1,12,1:10:1,40\n", 100).size(), 100u);
+}
+
+struct FileFault {
+  const char* name;
+  std::string text;
+  std::uint64_t max;
+  const char* described;  // the message as the program prints it
+  friend void PrintTo(const FileFault& c, std::ostream* os) { *os << c.name; }
+};
+
+class GridFault : public ::testing::TestWithParam<FileFault> {};
+
+TEST_P(GridFault, NamesTheLineAndTheColumn) {
+  const FileFault& c = GetParam();
+  const GridReading reading = read_design_grid(c.text, c.max);
+  ASSERT_TRUE(reading.error.has_value()) << c.name;
+  EXPECT_EQ(describe(*reading.error, "designs.csv"), c.described) << c.name;
+}
+
+const std::string kRow = "1,600,10,2,3,20,12,60,40\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, GridFault,
+    ::testing::Values(
+        FileFault{"empty file", "", kDefaultDesignLimit,
+                  "designs.csv, line 1: the file is empty; it needs a header naming "
+                  "prpos,gs,skr,po,parmat,deln,delk,bn,bk"},
+        FileFault{"blank lines only", "\n  \n", kDefaultDesignLimit,
+                  "designs.csv, line 1: the file is empty; it needs a header naming "
+                  "prpos,gs,skr,po,parmat,deln,delk,bn,bk"},
+        FileFault{"header lacks columns", "prpos,gs,skr,po,parmat,deln,bn\n" + kRow,
+                  kDefaultDesignLimit,
+                  "designs.csv, line 1: the header lacks the column(s) delk,bk"},
+        FileFault{"unknown column", "prpos,gs,skr,tyre,parmat,deln,delk,bn,bk\n" + kRow,
+                  kDefaultDesignLimit,
+                  "designs.csv, line 1, column 4 (tyre): unknown column \"tyre\"; the columns "
+                  "are prpos,gs,skr,po,parmat,deln,delk,bn,bk"},
+        FileFault{"column named twice", "prpos,gs,skr,po,parmat,deln,delk,bn,bk,GS\n" + kRow,
+                  kDefaultDesignLimit,
+                  "designs.csv, line 1, column 10 (GS): the column is named twice"},
+        FileFault{"trailing comma in header", std::string(kHeader).insert(38, ",") + kRow,
+                  kDefaultDesignLimit,
+                  "designs.csv, line 1, column 10: unknown column \"\"; the columns are "
+                  "prpos,gs,skr,po,parmat,deln,delk,bn,bk"},
+        FileFault{"short row", std::string(kHeader) + kRow + "1,600,10,2,3,20,12,60\n",
+                  kDefaultDesignLimit,
+                  "designs.csv, line 3: the row has 8 cells where the header names 9"},
+        FileFault{"bad cell after a blank line",
+                  std::string(kHeader) + "\n" + kRow + "1,600,10,2,x7,20,12,60,40\n",
+                  kDefaultDesignLimit,
+                  "designs.csv, line 4, column 5 (parmat): \"x7\" is neither a number nor a "
+                  "range start:stop:step"},
+        FileFault{"cell in a reordered column",
+                  "bk,deln,prpos,gs,skr,po,parmat,delk,bn\n"
+                  "40,20:10:1,1,600,10,2,3,12,60\n",
+                  kDefaultDesignLimit,
+                  "designs.csv, line 2, column 2 (deln): the step of the range \"20:10:1\" "
+                  "leads away from its stop"},
+        FileFault{"zero step", std::string(kHeader) + "1,600,10,2,3,20,12,60:80:0,40\n",
+                  kDefaultDesignLimit,
+                  "designs.csv, line 2, column 8 (bn): the step of the range \"60:80:0\" is zero"},
+        FileFault{"grid over the limit in its second row",
+                  std::string(kHeader) + "1,600,10,2,3,1:10:1,12,1:10:1,40\n" +
+                      "1,600,10,2,3,20,12,60:61:1,40\n",
+                  101,
+                  "designs.csv, line 3: with this row the grid has more than 101 designs, the "
+                  "limit (--max N raises it)"},
+        FileFault{"one row far over the default limit",
+                  std::string(kHeader) + "1,600,10,2,3,1:1000:1,1:1000:1,1:1000:1,1:1e9:1\n",
+                  kDefaultDesignLimit,
+                  "designs.csv, line 2: with this row the grid has more than 1000000 designs, "
+                  "the limit (--max N raises it)"}));
+
+}  // namespace
+}  // namespace vimtak::sweep

@@ -1,0 +1,170 @@
+#include "sweep_binary.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace vimtak::sweep::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "vimtak-sweep-test-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+std::string file_text(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The controlling side of a pseudo-terminal and the name of its other side.
+struct Terminal {
+  int master = -1;
+  std::string slave_name;
+};
+
+Terminal open_terminal() {
+  Terminal t;
+  t.master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  if (t.master < 0 || ::grantpt(t.master) != 0 || ::unlockpt(t.master) != 0)
+    throw std::runtime_error("no pseudo-terminal");
+  t.slave_name = ::ptsname(t.master);
+  return t;
+}
+
+[[noreturn]] void exec_sweep(const SweepInvocation& invocation, const fs::path& work,
+                             const fs::path& out, const fs::path& err, const Terminal& terminal) {
+  if (::chdir(work.c_str()) != 0) ::_exit(126);
+  const int in = ::open("/dev/null", O_RDONLY);
+  ::dup2(in, STDIN_FILENO);
+  const int out_fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  ::dup2(out_fd, STDOUT_FILENO);
+  const int err_fd = invocation.stderr_on_terminal
+                         ? ::open(terminal.slave_name.c_str(), O_RDWR | O_NOCTTY)
+                         : ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  ::dup2(err_fd, STDERR_FILENO);
+  std::vector<std::string> words = {VIMTAK_SWEEP_BINARY};
+  words.insert(words.end(), invocation.arguments.begin(), invocation.arguments.end());
+  std::vector<char*> argv;
+  for (auto& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  ::execv(argv[0], argv.data());
+  ::_exit(127);
+}
+
+// Reads what the terminal has for us, waiting at most `ms`.
+void drain(const Terminal& terminal, std::string& into, int ms) {
+  if (terminal.master < 0) {
+    ::usleep(static_cast<useconds_t>(ms) * 1000);
+    return;
+  }
+  pollfd p{terminal.master, POLLIN, 0};
+  while (::poll(&p, 1, ms) > 0 && (p.revents & POLLIN) != 0) {
+    char block[4096];
+    const ssize_t n = ::read(terminal.master, block, sizeof block);
+    if (n <= 0) return;
+    into.append(block, static_cast<std::size_t>(n));
+    ms = 0;
+  }
+}
+
+int wait_for(pid_t child, const SweepInvocation& invocation, const Terminal& terminal,
+             std::string& terminal_text) {
+  const auto start = Clock::now();
+  bool interrupted = false;
+  for (;;) {
+    int status = 0;
+    if (::waitpid(child, &status, WNOHANG) == child) {
+      drain(terminal, terminal_text, 0);
+      return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    if (invocation.interrupt_after_seconds > 0 && !interrupted &&
+        seconds >= invocation.interrupt_after_seconds) {
+      ::kill(child, SIGINT);
+      interrupted = true;
+    }
+    if (seconds > invocation.timeout_seconds) {
+      ::kill(child, SIGKILL);
+      ::waitpid(child, &status, 0);
+      return -1;
+    }
+    drain(terminal, terminal_text, 5);
+  }
+}
+
+}  // namespace
+
+SweepOutcome run_sweep_binary(const SweepInvocation& invocation) {
+  TempDir temp;
+  const fs::path work = temp.path() / "work";
+  fs::create_directory(work);
+  for (const auto& [name, content] : invocation.files)
+    std::ofstream(work / name, std::ios::binary) << content;
+  for (const std::string& name : invocation.directories) fs::create_directory(work / name);
+  const fs::path out = temp.path() / "stdout";
+  const fs::path err = temp.path() / "stderr";
+  const Terminal terminal = invocation.stderr_on_terminal ? open_terminal() : Terminal{};
+
+  const pid_t child = ::fork();
+  if (child == 0) exec_sweep(invocation, work, out, err, terminal);
+  SweepOutcome outcome;
+  std::string terminal_text;
+  outcome.status = wait_for(child, invocation, terminal, terminal_text);
+  if (terminal.master >= 0) ::close(terminal.master);
+  outcome.out = file_text(out);
+  outcome.err = invocation.stderr_on_terminal ? terminal_text : file_text(err);
+  for (const auto& entry : fs::directory_iterator(work)) {
+    if (entry.is_regular_file())
+      outcome.files[entry.path().filename().string()] = file_text(entry.path());
+  }
+  return outcome;
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+    lines.push_back(text.substr(start, end - start));
+  if (start < text.size()) lines.push_back(text.substr(start));
+  return lines;
+}
+
+std::vector<std::string> cells_of(const std::string& row) {
+  std::vector<std::string> cells;
+  std::size_t start = 0;
+  for (std::size_t comma; (comma = row.find(',', start)) != std::string::npos; start = comma + 1)
+    cells.push_back(row.substr(start, comma - start));
+  cells.push_back(row.substr(start));
+  return cells;
+}
+
+}  // namespace vimtak::sweep::testing

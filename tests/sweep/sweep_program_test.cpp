@@ -1,0 +1,488 @@
+// The real vimtak-sweep against the real vimtak: the same designs give the same
+// results once rounded as the report rounds them; failures stay with their own
+// design; rows keep the input order; bad input is refused with no result file; an
+// interrupt keeps the finished rows; the progress line appears only on a terminal.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "output/number_field.h"
+#include "support/bytes_compare.h"
+#include "support/program_run.h"
+#include "sweep_binary.h"
+
+namespace vimtak::sweep::testing {
+namespace {
+
+using vimtak::testing::answer_lines;
+using vimtak::testing::crlf_lines;
+using vimtak::testing::run_vimtak;
+
+const std::string kHeader = "prpos,gs,skr,po,parmat,deln,delk,bn,bk";
+
+std::string design_file(const std::vector<std::string>& rows) {
+  std::string text = kHeader + "\n";
+  for (const std::string& row : rows) text += row + "\n";
+  return text;
+}
+
+// The result file of a run as rows of cells, looked up by column name.
+class ResultTable {
+ public:
+  explicit ResultTable(const std::string& text) {
+    const std::vector<std::string> lines = lines_of(text);
+    if (lines.empty()) return;
+    const std::vector<std::string> names = cells_of(lines[0]);
+    for (std::size_t i = 0; i < names.size(); ++i) column_[names[i]] = i;
+    for (std::size_t i = 1; i < lines.size(); ++i) rows_.push_back(cells_of(lines[i]));
+  }
+  std::size_t size() const { return rows_.size(); }
+  const std::string& at(std::size_t row, const std::string& name) const {
+    return rows_.at(row).at(column_.at(name));
+  }
+  std::string inputs(std::size_t row) const {
+    std::string text;
+    for (std::size_t i = 0; i < 9; ++i) text += (i == 0 ? "" : ",") + rows_.at(row).at(i);
+    return text;
+  }
+  const std::vector<std::string>& row(std::size_t i) const { return rows_.at(i); }
+
+ private:
+  std::map<std::string, std::size_t> column_;
+  std::vector<std::vector<std::string>> rows_;
+};
+
+double number(const std::string& text) {
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  EXPECT_TRUE(error == std::errc() && end == text.data() + text.size()) << "not a number: " << text;
+  return value;
+}
+
+// The real field of the report for `value`, without its padding.
+std::string report_field(double value, int width, int decimals) {
+  LineBuffer line;
+  append_real_field(line, value, width, decimals);
+  std::string_view text = line.view();
+  text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
+  return std::string(text);
+}
+
+std::vector<std::string> words_of(std::string line) {
+  for (const char* label : {"Pymax=", "Vy="}) {
+    const std::size_t at = line.find(label);
+    if (at != std::string::npos) line.replace(at, std::string_view(label).size(), " ");
+  }
+  std::istringstream in(line);
+  std::vector<std::string> words;
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
+// Where the report prints each result: body line, position among the line's numbers,
+// field width and decimals.
+struct ReportPlace {
+  const char* column;
+  int body_line;
+  std::size_t position;
+  int width, decimals;
+};
+
+constexpr ReportPlace kReportPlaces[] = {
+    {"wpos", 24, 0, 5, 0},  {"wst", 24, 1, 5, 0},     {"aress", 24, 2, 5, 0},
+    {"apnev", 24, 3, 6, 0}, {"pymax", 28, 0, 5, 0},   {"vy", 28, 1, 4, 2},
+    {"delyr", 28, 2, 5, 0}, {"delxr", 28, 3, 5, 0},   {"dely", 28, 4, 5, 0},
+    {"delx", 28, 5, 4, 0},  {"ny", 32, 0, 4, 2},      {"gres", 32, 1, 5, 2},
+    {"dpp", 32, 2, 5, 0},   {"smaxmax", 32, 3, 5, 1}, {"eta", 32, 4, 5, 2}};
+
+constexpr int kBodyLines = 52;
+constexpr int kCreditLines = 3;
+
+// Body line k of a report (k from 18 on, which the warning line W never shifts),
+// counted from the end of the body.
+const std::string& body_line(const std::vector<std::string>& report, int k) {
+  return report.at(report.size() - kCreditLines - static_cast<std::size_t>(kBodyLines - k) - 1);
+}
+
+struct Design {
+  const char* name;
+  std::vector<std::string> answers;  // the nine answers as typed, in shortest form
+};
+
+std::string row_of(const Design& d) {
+  std::string row;
+  for (const std::string& answer : d.answers) row += (row.empty() ? "" : ",") + answer;
+  return row;
+}
+
+const std::vector<Design> kDesigns = {
+    {"typical", {"1", "600", "10", "2", "3", "20", "12", "60", "40"}},
+    {"maximum work", {"0", "600", "10", "2", "3", "20", "12", "60", "40"}},
+    {"landing case 2 counts as maximum work", {"2", "800", "12", "3", "2", "25", "15", "70", "50"}},
+    {"titanium", {"1", "550", "20", "2.5", "1", "29", "24", "90", "70"}},
+    {"first trial accepted", {"1", "300", "8", "4", "3", "40", "40", "120", "120"}},
+    {"carbon-fibre with a margin above 1", {"1", "600", "10", "2", "4", "35", "20", "60", "40"}},
+    {"glass-fibre, decimals", {"1", "612.5", "9.75", "1.8", "5", "31.5", "17.25", "85", "62.5"}},
+    {"not converged", {"1", "600", "10", "0.5", "3", "20", "12", "60", "40"}},
+    {"fold-over", {"0", "1450", "11", "1.8", "3", "9", "8", "30", "30"}},
+    {"material 7", {"1", "600", "10", "2", "7", "20", "12", "60", "40"}},
+    {"tyre pressure 0", {"1", "600", "10", "0", "3", "20", "12", "60", "40"}},
+    {"wing area 0", {"1", "600", "0", "2", "3", "20", "12", "60", "40"}},
+    {"weight and wing area 0", {"1", "0", "0", "2", "3", "20", "12", "60", "40"}},
+    {"zero thickness", {"1", "600", "10", "2", "3", "0", "0", "60", "40"}},
+};
+
+class AgainstVimtak : public ::testing::TestWithParam<std::size_t> {
+ protected:
+  static void SetUpTestSuite() {
+    std::vector<std::string> rows;
+    for (const Design& d : kDesigns) rows.push_back(row_of(d));
+    outcome_ = new SweepOutcome(
+        run_sweep_binary({{{"designs.csv", design_file(rows)}}, {}, {"-j", "3", "designs.csv"}}));
+  }
+  static void TearDownTestSuite() { delete outcome_; }
+  static SweepOutcome* outcome_;
+};
+
+SweepOutcome* AgainstVimtak::outcome_ = nullptr;
+
+void expect_ending_as_vimtak(const ResultTable& table, std::size_t i,
+                             const vimtak::testing::ProgramRun& run,
+                             const std::vector<std::string>& report) {
+  const std::string& ending = table.at(i, "ending");
+  if (run.status != 0) {
+    EXPECT_EQ(ending, "error");
+    EXPECT_EQ(table.at(i, "code"), std::to_string(run.status));
+    return;
+  }
+  EXPECT_EQ(table.at(i, "code"), "0");
+  const bool folded = report.size() == 1 + kCreditLines;
+  const bool summary_printed = run.console.find("\r\n Pymax=") != std::string::npos;
+  EXPECT_EQ(ending, folded ? "fold-over" : summary_printed ? "converged" : "not-converged");
+}
+
+void expect_results_as_report(const ResultTable& table, std::size_t i,
+                              const std::vector<std::string>& report) {
+  const bool warned = report.size() == kBodyLines + 1 + kCreditLines;  // line W: KS >= 150
+  EXPECT_EQ(number(table.at(i, "ks")) >= 150, warned);
+  for (const ReportPlace& place : kReportPlaces) {
+    const std::vector<std::string> words = words_of(body_line(report, place.body_line));
+    ASSERT_GT(words.size(), place.position) << body_line(report, place.body_line);
+    EXPECT_EQ(report_field(number(table.at(i, place.column)), place.width, place.decimals),
+              words[place.position])
+        << place.column << " = " << table.at(i, place.column);
+  }
+}
+
+TEST_P(AgainstVimtak, RowIsWhatVimtakReportsForTheSameAnswers) {
+  const Design& design = kDesigns[GetParam()];
+  SCOPED_TRACE(design.name);
+  ASSERT_EQ(outcome_->status, 0) << outcome_->err;
+  const ResultTable table(outcome_->files.at("designs.results.csv"));
+  ASSERT_EQ(table.size(), kDesigns.size());
+  const std::size_t i = GetParam();
+  EXPECT_EQ(table.inputs(i), row_of(design)) << "inputs written back as given";
+
+  const vimtak::testing::ProgramRun run = run_vimtak(answer_lines(design.answers));
+  ASSERT_TRUE(run.report.has_value());
+  const std::vector<std::string> report = crlf_lines(*run.report);
+  expect_ending_as_vimtak(table, i, run, report);
+  const std::string& ending = table.at(i, "ending");
+  if (ending == "converged" || ending == "not-converged")
+    expect_results_as_report(table, i, report);
+}
+
+std::string test_name(const ::testing::TestParamInfo<std::size_t>& info) {
+  std::string name = kDesigns[info.param].name;
+  std::replace_if(
+      name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Designs, AgainstVimtak, ::testing::Range<std::size_t>(0, kDesigns.size()),
+                         test_name);
+
+TEST(AgainstVimtakCoverage, TheDesignsTakeEveryEnding) {
+  std::vector<std::string> rows;
+  for (const Design& d : kDesigns) rows.push_back(row_of(d));
+  const SweepOutcome outcome =
+      run_sweep_binary({{{"d.csv", design_file(rows)}}, {}, {"-j", "2", "d.csv"}});
+  const ResultTable table(outcome.files.at("d.results.csv"));
+  std::map<std::string, int> endings;
+  for (std::size_t i = 0; i < table.size(); ++i) ++endings[table.at(i, "ending")];
+  for (const char* ending : {"converged", "not-converged", "fold-over", "error"})
+    EXPECT_GT(endings[ending], 0) << ending;
+}
+
+// ---- Isolation and order ----------------------------------------------------------
+
+const std::string kTypical = "1,600,10,2,3,20,12,60,40";
+
+TEST(Isolation, AFailingDesignGetsItsCodeWhileItsNeighboursFinish) {
+  const std::string material_7 = "1,600,10,2,7,20,12,60,40";
+  const std::string no_tyre_pressure = "1,600,10,0,3,20,12,60,40";
+  const SweepOutcome alone =
+      run_sweep_binary({{{"d.csv", design_file({kTypical})}}, {}, {"-j", "1", "d.csv"}});
+  const SweepOutcome mixed = run_sweep_binary(
+      {{{"d.csv", design_file({kTypical, material_7, kTypical, no_tyre_pressure, kTypical})}},
+       {},
+       {"-j", "2", "d.csv"}});
+  ASSERT_EQ(mixed.status, 0) << mixed.err;
+  const std::string typical_row = lines_of(alone.files.at("d.results.csv")).at(1);
+  const std::vector<std::string> rows = lines_of(mixed.files.at("d.results.csv"));
+  ASSERT_EQ(rows.size(), 6u);
+  for (std::size_t i : {1u, 3u, 5u}) EXPECT_EQ(rows[i], typical_row) << "row " << i;
+  EXPECT_EQ(rows[2], material_7 + ",error,200,,,,,,,,,,,,,,,,");
+  EXPECT_EQ(rows[4], no_tyre_pressure + ",error,200,,,,,,,,,,,,,,,,");
+}
+
+TEST(Order, RowsKeepTheInputOrderWithSeveralWorkers) {
+  // Thin springs fold over in the first trial, thick ones take a hundred trials: with
+  // four workers the designs finish far out of order.
+  const std::string designs =
+      design_file({"1,600,10,2,3,9:21:3,12,30:60:10,40", kTypical, "0,600,10,2,1:4:1,20,12,60,40"});
+  const SweepOutcome one = run_sweep_binary({{{"d.csv", designs}}, {}, {"-j", "1", "d.csv"}});
+  const SweepOutcome four = run_sweep_binary({{{"d.csv", designs}}, {}, {"-j", "4", "d.csv"}});
+  ASSERT_EQ(four.status, 0) << four.err;
+  EXPECT_EQ(four.files.at("d.results.csv"), one.files.at("d.results.csv"));
+
+  std::vector<std::string> expected;
+  for (int deln = 9; deln <= 21; deln += 3)
+    for (int bn = 30; bn <= 60; bn += 10)
+      expected.push_back("1,600,10,2,3," + std::to_string(deln) + ",12," + std::to_string(bn) +
+                         ",40");
+  expected.push_back(kTypical);
+  for (int parmat = 1; parmat <= 4; ++parmat)
+    expected.push_back("0,600,10,2," + std::to_string(parmat) + ",20,12,60,40");
+  const ResultTable table(four.files.at("d.results.csv"));
+  ASSERT_EQ(table.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i)
+    EXPECT_EQ(table.inputs(i), expected[i]) << "row " << i;
+}
+
+// ---- Bad input ------------------------------------------------------------------------
+
+struct BadInput {
+  const char* name;
+  std::string content;  // of designs.csv; empty: no such file
+  std::vector<std::string> arguments;
+  const char* message;  // the first line of standard error
+  friend void PrintTo(const BadInput& c, std::ostream* os) { *os << c.name; }
+};
+
+class Refused : public ::testing::TestWithParam<BadInput> {};
+
+TEST_P(Refused, WithItsMessageStatusTwoAndNoResultFile) {
+  const BadInput& c = GetParam();
+  SweepInvocation invocation;
+  if (!c.content.empty()) invocation.files["designs.csv"] = c.content;
+  invocation.directories = {"folder.csv"};
+  invocation.arguments = c.arguments;
+  const SweepOutcome outcome = run_sweep_binary(invocation);
+  EXPECT_EQ(outcome.status, 2);
+  EXPECT_EQ(lines_of(outcome.err).at(0), c.message);
+  EXPECT_EQ(outcome.out, "");
+  for (const auto& [name, content] : outcome.files)
+    EXPECT_EQ(name, "designs.csv") << "no other file may appear";
+}
+
+const std::string kRow = kTypical + "\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Refused,
+    ::testing::Values(
+        BadInput{"missing file",
+                 "",
+                 {"designs.csv"},
+                 "vimtak-sweep: cannot read designs.csv: No such file or directory"},
+        BadInput{"unreadable file",
+                 "",
+                 {"folder.csv"},
+                 "vimtak-sweep: cannot read folder.csv: Is a directory"},
+        BadInput{"header lacks a column",
+                 "prpos,gs,skr,po,parmat,deln,delk,bn\n1,600,10,2,3,20,12,60\n",
+                 {"designs.csv"},
+                 "vimtak-sweep: designs.csv, line 1: the header lacks the column(s) bk"},
+        BadInput{"unknown column",
+                 kHeader + ",mass\n" + kTypical + ",5\n",
+                 {"designs.csv"},
+                 "vimtak-sweep: designs.csv, line 1, column 10 (mass): unknown column \"mass\"; "
+                 "the columns are prpos,gs,skr,po,parmat,deln,delk,bn,bk"},
+        BadInput{"cell not a number",
+                 kHeader + "\n" + kRow + "1,600,10,2,3,20,12,6O,40\n",
+                 {"designs.csv"},
+                 "vimtak-sweep: designs.csv, line 3, column 8 (bn): \"6O\" is neither a number "
+                 "nor a range start:stop:step"},
+        BadInput{"zero step",
+                 kHeader + "\n1,600,10,2,3,20:30:0,12,60,40\n",
+                 {"designs.csv"},
+                 "vimtak-sweep: designs.csv, line 2, column 6 (deln): the step of the range "
+                 "\"20:30:0\" is zero"},
+        BadInput{"wrong-signed step",
+                 kHeader + "\n1,600,10,2,3,20,12,60,40:30:1\n",
+                 {"designs.csv"},
+                 "vimtak-sweep: designs.csv, line 2, column 9 (bk): the step of the range "
+                 "\"40:30:1\" leads away from its stop"},
+        BadInput{"non-integer material",
+                 kHeader + "\n1,600,10,2,3.5,20,12,60,40\n",
+                 {"designs.csv"},
+                 "vimtak-sweep: designs.csv, line 2, column 5 (parmat): \"3.5\" is not an "
+                 "integer from -32768 to 32767"},
+        BadInput{"more than a million designs",
+                 kHeader + "\n1,600,10,2,3,1:101:1,1:100:1,1:100:1,40\n",
+                 {"designs.csv"},
+                 "vimtak-sweep: designs.csv, line 2: with this row the grid has more than "
+                 "1000000 designs, the limit (--max N raises it)"},
+        BadInput{"more than --max designs",
+                 kHeader + "\n1,600,10,2,3,20,12,1:11:1,40\n",
+                 {"--max", "10", "designs.csv"},
+                 "vimtak-sweep: designs.csv, line 2: with this row the grid has more than 10 "
+                 "designs, the limit (--max N raises it)"},
+        BadInput{"bad option",
+                 kHeader + "\n" + kRow,
+                 {"-j", "0", "designs.csv"},
+                 "vimtak-sweep: -j needs a whole number from 1 to 4096"}));
+
+TEST(Limit, MaxRaisesIt) {
+  const SweepOutcome outcome =
+      run_sweep_binary({{{"d.csv", design_file({"1,600,10,2,3,20,12,40:45:1,1:200000:1"})}},
+                        {},
+                        {"--max", "5", "d.csv"}});
+  EXPECT_EQ(outcome.status, 2) << "a million and more is refused before anything runs";
+  const SweepOutcome raised = run_sweep_binary(
+      {{{"d.csv", design_file({"1,600,10,2,3,20,12,60:61:1,40"})}}, {}, {"--max", "2", "d.csv"}});
+  EXPECT_EQ(raised.status, 0) << raised.err;
+  EXPECT_EQ(ResultTable(raised.files.at("d.results.csv")).size(), 2u);
+}
+
+// ---- Output, summary, progress, interrupt ---------------------------------------------
+
+TEST(Output, GoesToStandardOutputOrToTheNamedFile) {
+  const std::string designs = design_file({kTypical, "0,1450,11,1.8,3,9,8,30,30"});
+  const SweepOutcome to_file =
+      run_sweep_binary({{{"d.csv", designs}}, {}, {"d.csv", "-o", "study.csv"}});
+  const SweepOutcome to_stdout = run_sweep_binary({{{"d.csv", designs}}, {}, {"-o", "-", "d.csv"}});
+  ASSERT_EQ(to_file.status, 0);
+  ASSERT_EQ(to_stdout.status, 0);
+  EXPECT_EQ(to_file.files.count("d.results.csv"), 0u);
+  EXPECT_EQ(to_stdout.files.size(), 1u) << "standard output only";
+  EXPECT_EQ(to_stdout.out, to_file.files.at("study.csv"));
+  EXPECT_EQ(to_file.out, "");
+  EXPECT_EQ(lines_of(to_stdout.out).size(), 3u);
+}
+
+TEST(Output, AResultFileThatCannotBeCreatedFailsBeforeAnyDesignRuns) {
+  const SweepOutcome outcome = run_sweep_binary(
+      {{{"d.csv", design_file({kTypical})}}, {}, {"-o", "no-such-folder/r.csv", "d.csv"}});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.err,
+            "vimtak-sweep: cannot create no-such-folder/r.csv: No such file or directory\n");
+  EXPECT_EQ(outcome.files.size(), 1u);
+}
+
+TEST(Summary, CountsTheEndingsAndNamesTheLightestDesignThatHolds) {
+  const SweepOutcome outcome = run_sweep_binary(
+      {{{"d.csv", design_file({"1,600,10,2,3:4:1,16:40:4,12,40:120:20,40",
+                               "0,600,10,2,4,35,20,60,40", "1,600,10,2,7,20,12,60,40"})}},
+       {},
+       {"d.csv"}});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  const ResultTable table(outcome.files.at("d.results.csv"));
+  std::map<std::string, int> endings;
+  std::size_t lightest = table.size();
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    ++endings[table.at(i, "ending")];
+    const bool holds = table.at(i, "ending") == "converged" && table.at(i, "prpos") == "1" &&
+                       number(table.at(i, "eta")) >= 1;
+    if (holds && (lightest == table.size() ||
+                  number(table.at(i, "gres")) < number(table.at(lightest, "gres"))))
+      lightest = i;
+  }
+  ASSERT_LT(lightest, table.size()) << "the grid holds a design with a margin of at least 1";
+  const std::vector<std::string> lines = lines_of(outcome.err);
+  ASSERT_EQ(lines.size(), 2u) << outcome.err;
+  EXPECT_EQ(lines[0], std::to_string(table.size()) +
+                          " designs: " + std::to_string(endings["converged"]) + " converged, " +
+                          std::to_string(endings["not-converged"]) + " not-converged, " +
+                          std::to_string(endings["fold-over"]) + " fold-over, " +
+                          std::to_string(endings["error"]) + " error");
+  EXPECT_NE(lines[1].find("Lightest design with a margin of at least 1 (operational landing): "
+                          "line 2, prpos=1 gs=600 skr=10 po=2 parmat=" +
+                          table.at(lightest, "parmat") + " deln=" + table.at(lightest, "deln") +
+                          " delk=12 bn=" + table.at(lightest, "bn") + " bk=40;"),
+            std::string::npos)
+      << lines[1];
+}
+
+TEST(Summary, SaysPlainlyWhenNoDesignHolds) {
+  const SweepOutcome outcome = run_sweep_binary(
+      {{{"d.csv", design_file({kTypical, "0,600,10,2,4,35,20,60,40"})}}, {}, {"d.csv"}});
+  EXPECT_EQ(outcome.err,
+            "2 designs: 2 converged, 0 not-converged, 0 fold-over, 0 error\n"
+            "No design has a margin of at least 1 in the operational landing case.\n");
+}
+
+TEST(Progress, ShownOnATerminalOnly) {
+  const std::string designs = design_file({"1,600,10,2,3,20:30:1,12,50:70:10,40"});
+  SweepInvocation on_terminal{{{"d.csv", designs}}, {}, {"-j", "2", "d.csv"}};
+  on_terminal.stderr_on_terminal = true;
+  const SweepOutcome shown = run_sweep_binary(on_terminal);
+  ASSERT_EQ(shown.status, 0);
+  static const std::regex kProgress(R"(\r\d+ / 33 designs, [0-9.]+ per second, .+ left\x1b\[K)");
+  EXPECT_TRUE(std::regex_search(shown.err, kProgress)) << shown.err;
+  EXPECT_NE(shown.err.find("\r\x1b[K33 designs: "), std::string::npos)
+      << "the line is wiped before the summary: " << shown.err;
+
+  const SweepOutcome silent = run_sweep_binary({{{"d.csv", designs}}, {}, {"-j", "2", "d.csv"}});
+  EXPECT_EQ(silent.err.find('\r'), std::string::npos) << silent.err;
+  EXPECT_EQ(silent.err.find(" / 33"), std::string::npos) << silent.err;
+}
+
+TEST(Interrupt, KeepsTheFinishedRowsInOrderAndSaysSoInTheLastLine) {
+  SweepInvocation invocation{
+      {{"d.csv", design_file({"1,600,10,2,3,15:35:0.5,12,40:90:1,40"})}}, {}, {"-j", "2", "d.csv"}};
+  invocation.interrupt_after_seconds = 1.5;
+  const SweepOutcome outcome = run_sweep_binary(invocation);
+  EXPECT_EQ(outcome.status, 130);
+  const std::vector<std::string> lines = lines_of(outcome.files.at("d.results.csv"));
+  ASSERT_GE(lines.size(), 2u);
+  const std::string& last = lines.back();
+  const std::string prefix = "# cut short: interrupted after ";
+  ASSERT_EQ(last.rfind(prefix, 0), 0u) << last;
+  const std::size_t finished = std::stoul(last.substr(prefix.size()));
+  EXPECT_EQ(last, prefix + std::to_string(finished) + " of 2091 designs");
+  EXPECT_LT(finished, 2091u);
+  ASSERT_EQ(lines.size(), finished + 2) << "header, the finished rows, the last line";
+
+  // Each row is a design of the grid, later in the grid than the row before it.
+  std::vector<std::string> grid;
+  for (int half_mm = 30; half_mm <= 70; ++half_mm)
+    for (int bn = 40; bn <= 90; ++bn) {
+      std::ostringstream row;
+      row << "1,600,10,2,3," << half_mm / 2.0 << ",12," << bn << ",40";
+      grid.push_back(row.str());
+    }
+  std::size_t at = 0;
+  for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
+    const std::vector<std::string> cells = cells_of(lines[i]);
+    ASSERT_EQ(cells.size(), 27u) << lines[i];
+    std::string inputs;
+    for (std::size_t c = 0; c < 9; ++c) inputs += (c == 0 ? "" : ",") + cells[c];
+    while (at < grid.size() && grid[at] != inputs) ++at;
+    ASSERT_LT(at, grid.size()) << "row " << i << " out of order: " << inputs;
+    ++at;
+  }
+  EXPECT_NE(outcome.err.find("interrupted after " + std::to_string(finished) + " of 2091"),
+            std::string::npos)
+      << outcome.err;
+}
+
+}  // namespace
+}  // namespace vimtak::sweep::testing

@@ -1,0 +1,153 @@
+// The worker pool with stand-in computations: every design comes back exactly once,
+// a worker that dies costs only its own design, and a stop leaves no process behind.
+#include "sweep/worker_pool.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <map>
+#include <set>
+#include <thread>
+
+namespace vimtak::sweep {
+namespace {
+
+// The stand-ins read their instructions from the answers: gs is the design's number,
+// po says how it ends.
+constexpr double kFine = 1;
+constexpr double kDivideByZero = 0;
+constexpr double kKilled = -9;
+constexpr double kSlow = 5;
+
+DesignResult stand_in(const DesignAnswers& a) {
+  if (a.po == kDivideByZero) {
+    volatile long double zero = 0;
+    DesignResult r;
+    r.PYMAX = static_cast<double>(1.0L / zero);  // the floating-point stop: status 200
+    return r;
+  }
+  if (a.po == kKilled) ::raise(SIGKILL);
+  if (a.po == kSlow) std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  DesignResult r;
+  r.ending = DesignEnding::Converged;
+  r.PYMAX = a.gs;
+  r.KS = static_cast<int>(::getpid() % 30000);
+  return r;
+}
+
+struct PoolRun {
+  PoolEnd end = PoolEnd::Completed;
+  std::map<std::uint64_t, DesignResult> results;
+  int repeated = 0;
+};
+
+// Designs numbered 0 to n - 1, each ending as `how(index)` says.
+template <typename How>
+PoolRun run_pool(std::uint64_t n, int workers, How how, int stop_fd = -1,
+                 std::function<void(const PoolRun&)> after_result = {}) {
+  PoolRun run;
+  PoolSetup setup;
+  setup.designs = n;
+  setup.workers = workers;
+  setup.compute = stand_in;
+  setup.stop_fd = stop_fd;
+  run.end = run_worker_pool(
+      setup,
+      [&how](std::uint64_t i) {
+        DesignAnswers a;
+        a.gs = static_cast<double>(i);
+        a.po = how(i);
+        return a;
+      },
+      [&](std::uint64_t i, const DesignResult& r) {
+        run.repeated += run.results.count(i) != 0 ? 1 : 0;
+        run.results[i] = r;
+        if (after_result) after_result(run);
+      });
+  return run;
+}
+
+bool no_child_left() {
+  return ::waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD;
+}
+
+TEST(WorkerPool, EveryDesignComesBackOnceWithItsOwnResult) {
+  const PoolRun run = run_pool(40, 3, [](std::uint64_t i) { return i % 4 == 0 ? kSlow : kFine; });
+  EXPECT_EQ(run.end, PoolEnd::Completed);
+  EXPECT_EQ(run.repeated, 0);
+  ASSERT_EQ(run.results.size(), 40u);
+  for (const auto& [i, r] : run.results) EXPECT_EQ(r.PYMAX, static_cast<double>(i));
+  EXPECT_TRUE(no_child_left());
+}
+
+TEST(WorkerPool, KeepsItsWorkersForTheWholeRun) {
+  const PoolRun run = run_pool(24, 3, [](std::uint64_t) { return kFine; });
+  std::set<int> workers;
+  for (const auto& [i, r] : run.results) workers.insert(r.KS);
+  EXPECT_EQ(workers.size(), 3u) << "three processes, each computing many designs";
+}
+
+TEST(WorkerPool, NeverStartsMoreWorkersThanDesigns) {
+  const PoolRun run = run_pool(2, 8, [](std::uint64_t) { return kFine; });
+  std::set<int> workers;
+  for (const auto& [i, r] : run.results) workers.insert(r.KS);
+  EXPECT_LE(workers.size(), 2u);
+  EXPECT_EQ(run.results.size(), 2u);
+}
+
+TEST(WorkerPool, ADyingWorkerCostsOnlyItsOwnDesign) {
+  const auto how = [](std::uint64_t i) {
+    return i == 3 || i == 7 ? kDivideByZero : i == 5 ? kKilled : kFine;
+  };
+  const PoolRun run = run_pool(12, 2, how);
+  ASSERT_EQ(run.results.size(), 12u);
+  EXPECT_EQ(run.repeated, 0);
+  for (const auto& [i, r] : run.results) {
+    if (i == 3 || i == 7) {
+      EXPECT_EQ(r.ending, DesignEnding::Error) << i;
+      EXPECT_EQ(r.code, 200) << "the floating-point stop's code, design " << i;
+    } else if (i == 5) {
+      EXPECT_EQ(r.ending, DesignEnding::Error);
+      EXPECT_EQ(r.code, 128 + SIGKILL);
+    } else {
+      EXPECT_EQ(r.ending, DesignEnding::Converged) << i;
+      EXPECT_EQ(r.PYMAX, static_cast<double>(i));
+    }
+  }
+  EXPECT_TRUE(no_child_left());
+}
+
+TEST(WorkerPool, EveryDesignFailingStillFinishesTheRun) {
+  const PoolRun run = run_pool(6, 3, [](std::uint64_t) { return kDivideByZero; });
+  ASSERT_EQ(run.results.size(), 6u);
+  for (const auto& [i, r] : run.results) EXPECT_EQ(r.code, 200);
+}
+
+TEST(WorkerPool, AStopKeepsWhatFinishedAndEndsEveryWorker) {
+  int stop[2];
+  ASSERT_EQ(::pipe(stop), 0);
+  const PoolRun run = run_pool(
+      1000, 2, [](std::uint64_t) { return kSlow; }, stop[0],
+      [&stop](const PoolRun& so_far) {
+        if (so_far.results.size() == 4 && ::write(stop[1], "x", 1) != 1)
+          ADD_FAILURE() << "cannot request the stop";
+      });
+  ::close(stop[0]);
+  ::close(stop[1]);
+  EXPECT_EQ(run.end, PoolEnd::Stopped);
+  EXPECT_GE(run.results.size(), 4u);
+  EXPECT_LT(run.results.size(), 20u);
+  EXPECT_TRUE(no_child_left());
+}
+
+TEST(WorkerPool, NoDesignsNoWorkers) {
+  const PoolRun run = run_pool(0, 4, [](std::uint64_t) { return kFine; });
+  EXPECT_EQ(run.end, PoolEnd::Completed);
+  EXPECT_TRUE(run.results.empty());
+}
+
+}  // namespace
+}  // namespace vimtak::sweep
