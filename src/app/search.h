@@ -10,8 +10,6 @@
 
 namespace vimtak {
 
-inline constexpr int kTrialLimit = 150;
-
 enum class Ending {
   Converged,     // a load was accepted; KS is its trial, 1 to 150
   NotConverged,  // the 150th trial was rejected too; KS = 151

@@ -36,6 +36,9 @@ class OneBased {
 };
 
 inline constexpr int kPointRoom = 50;
+// The design-load search makes at most this many trials; from this trial on the
+// output warns that the sections are too small.
+inline constexpr int kTrialLimit = 150;
 inline constexpr int kMomentRoom = 500;
 
 using PointArray = OneBased<Real, kPointRoom>;

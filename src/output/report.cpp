@@ -2,11 +2,52 @@
 
 #include "core/texts.h"
 #include "output/number_field.h"
+#include "output/value_line.h"
 
 namespace vimtak {
 namespace {
 
+using C = CALCSTATE;
+
 constexpr std::string_view kSeparator = "  ";
+
+constexpr ValuePiece kWeightAndArea[] = {
+    {text::kRepWeight.view(), &C::GS, 4, 0},
+    {text::kRepWingArea.view(), &C::SKR, 4, 1},
+};
+constexpr ValuePiece kTyrePressure[] = {{text::kRepTyrePressure.view(), &C::PO, 4, 2}};
+constexpr ValuePiece kRootThickness[] = {{text::kRepRootThickness.view(), &C::DELN, 3, 0}};
+constexpr ValuePiece kEndThickness[] = {{text::kRepEndThickness.view(), &C::DELK, 3, 0}};
+constexpr ValuePiece kRootWidth[] = {{text::kRepRootWidth.view(), &C::BN, 3, 0}};
+constexpr ValuePiece kEndWidth[] = {{text::kRepEndWidth.view(), &C::BK, 3, 0}};
+constexpr ValuePiece kDesignLoad[] = {{text::kRepPymaxLine.view(), &C::PYMAX, 5, 0}};
+
+constexpr ValuePiece kEnergyValues[] = {
+    {spaces(5), &C::WPOS, 5, 0},
+    {spaces(8), &C::WST, 5, 0},
+    {spaces(12), &C::ARESS, 5, 0},
+    {spaces(9), &C::APNEV, 6, 0},
+};
+
+constexpr ValuePiece kLoadValues[] = {
+    {text::kRepPymax.view(), &C::PYMAX, 5, 0},
+    {text::kRepVy.view(), &C::VY, 4, 2},
+    {spaces(9), &C::DELYR, 5, 0},
+    {spaces(1), &C::DELXR, 5, 0},
+    {spaces(7), &C::DELY, 5, 0},
+    {spaces(1), &C::DELX, 4, 0},
+};
+
+constexpr ValuePiece kMarginValues[] = {
+    {spaces(5), &C::NY, 4, 2},       {spaces(9), &C::GRES, 5, 2}, {spaces(8), &C::DPP, 5, 0},
+    {spaces(10), &C::SMAXMAX, 5, 1}, {spaces(10), &C::ETA, 5, 2},
+};
+
+LineBuffer code_line(std::string_view label, std::int16_t code) {
+  LineBuffer line;
+  line << label;
+  return integer_field(line, code, 2);
+}
 
 void title(ReportFile& OUT) {
   OUT.line(text::kRepTitle1.view());
@@ -16,76 +57,41 @@ void title(ReportFile& OUT) {
 }
 
 void inputs(const CALCSTATE& s, ReportFile& OUT) {
-  LineBuffer line;
-  OUT.line(integer_field(line << text::kRepLandingCase.view(), s.PRPOS, 2));
-  line.clear();
-  real_field(line << text::kRepWeight.view(), s.GS, 4, 0) << text::kRepWingArea.view();
-  OUT.line(real_field(line, s.SKR, 4, 1) << text::kRepWingAreaUnit.view());
-  line.clear();
-  OUT.line(real_field(line << text::kRepTyrePressure.view(), s.PO, 4, 2)
-           << text::kRepTyrePressureUnit.view());
+  OUT.line(code_line(text::kRepLandingCase.view(), s.PRPOS));
+  OUT.line(value_line(s, kWeightAndArea) << text::kRepWingAreaUnit.view());
+  OUT.line(value_line(s, kTyrePressure) << text::kRepTyrePressureUnit.view());
   OUT.line(kSeparator);
   OUT.line(text::kRepMaterial1.view());
-  line.clear();
-  OUT.line(integer_field(line << text::kRepMaterial2.view(), s.PARMAT, 2));
+  OUT.line(code_line(text::kRepMaterial2.view(), s.PARMAT));
   OUT.line(kSeparator);
-  line.clear();
-  OUT.line(real_field(line << text::kRepRootThickness.view(), s.DELN, 3, 0) << text::kRepMm.view());
-  line.clear();
-  OUT.line(real_field(line << text::kRepEndThickness.view(), s.DELK, 3, 0) << text::kRepMm.view());
+  OUT.line(value_line(s, kRootThickness) << text::kRepMm.view());
+  OUT.line(value_line(s, kEndThickness) << text::kRepMm.view());
   OUT.line(kSeparator);
-  line.clear();
-  OUT.line(real_field(line << text::kRepRootWidth.view(), s.BN, 3, 0) << text::kRepMm.view());
-  line.clear();
-  OUT.line(real_field(line << text::kRepEndWidth.view(), s.BK, 3, 0) << text::kRepMm.view());
+  OUT.line(value_line(s, kRootWidth) << text::kRepMm.view());
+  OUT.line(value_line(s, kEndWidth) << text::kRepMm.view());
   OUT.line(kSeparator);
 }
 
 void design_load(const CALCSTATE& s, ReportFile& OUT) {
-  if (s.KS >= 150) OUT.line(text::kWarning.view());
+  if (s.KS >= kTrialLimit) OUT.line(text::kWarning.view());
   OUT.line(kSeparator);
-  LineBuffer line;
-  OUT.line(real_field(line << text::kRepPymaxLine.view(), s.PYMAX, 5, 0) << text::kRepKg.view());
+  OUT.line(value_line(s, kDesignLoad) << text::kRepKg.view());
   OUT.line(kSeparator);
   OUT.line(kSeparator);
 }
 
-void energy_block(const CALCSTATE& s, ReportFile& OUT) {
+void results(const CALCSTATE& s, ReportFile& OUT) {
   OUT.line(text::kRepEnergyHeading.view());
   OUT.line(text::kRepEnergyColumns.view());
-  LineBuffer values;
-  values.spaces(5);
-  real_field(values, s.WPOS, 5, 0).spaces(8);
-  real_field(values, s.WST, 5, 0).spaces(12);
-  real_field(values, s.ARESS, 5, 0).spaces(9);
-  OUT.line(real_field(values, s.APNEV, 6, 0));
+  OUT.line(value_line(s, kEnergyValues));
   OUT.line(kSeparator);
-}
-
-void load_block(const CALCSTATE& s, ReportFile& OUT) {
   OUT.line(text::kRepLoadHeading.view());
   OUT.line(text::kRepLoadColumns.view());
-  LineBuffer values;
-  values << text::kRepPymax.view();
-  real_field(values, s.PYMAX, 5, 0) << text::kRepVy.view();
-  real_field(values, s.VY, 4, 2).spaces(9);
-  real_field(values, s.DELYR, 5, 0).spaces(1);
-  real_field(values, s.DELXR, 5, 0).spaces(7);
-  real_field(values, s.DELY, 5, 0).spaces(1);
-  OUT.line(real_field(values, s.DELX, 4, 0));
+  OUT.line(value_line(s, kLoadValues));
   OUT.line(kSeparator);
-}
-
-void margins_block(const CALCSTATE& s, ReportFile& OUT) {
   OUT.line(text::kRepMarginsHeading.view());
   OUT.line(text::kRepMarginsColumns.view());
-  LineBuffer values;
-  values.spaces(5);
-  real_field(values, s.NY, 4, 2).spaces(9);
-  real_field(values, s.GRES, 5, 2).spaces(8);
-  real_field(values, s.DPP, 5, 0).spaces(10);
-  real_field(values, s.SMAXMAX, 5, 1).spaces(10);
-  OUT.line(real_field(values, s.ETA, 5, 2));
+  OUT.line(value_line(s, kMarginValues));
   OUT.line(kSeparator);
   OUT.line(kSeparator);
 }
@@ -116,9 +122,7 @@ void OUT1(CALCSTATE& s, ReportFile& OUT) {
   title(OUT);
   inputs(s, OUT);
   design_load(s, OUT);
-  energy_block(s, OUT);
-  load_block(s, OUT);
-  margins_block(s, OUT);
+  results(s, OUT);
   point_table(s, OUT);
 }
 

@@ -1,58 +1,48 @@
 #include "output/summary.h"
 
 #include "core/texts.h"
-#include "output/number_field.h"
+#include "output/value_line.h"
 
 namespace vimtak {
 namespace {
 
-void energy_block(const CALCSTATE& s, Console& console) {
-  console.line(text::kSumEnergyHeading.view());
-  console.line(text::kSumEnergyColumns.view());
-  LineBuffer values;
-  values.spaces(1);
-  real_field(values, s.WPOS, 5, 0).spaces(7);
-  real_field(values, s.WST, 5, 0).spaces(13);
-  real_field(values, s.ARESS, 5, 0).spaces(9);
-  real_field(values, s.APNEV, 6, 0);
-  console.line(values);
-  console.line("");
-}
+using C = CALCSTATE;
 
-void load_block(const CALCSTATE& s, Console& console) {
-  console.line(text::kSumLoadHeading.view());
-  console.line(text::kSumLoadColumns.view());
-  LineBuffer values;
-  values << text::kSumPymax.view();
-  real_field(values, s.PYMAX, 5, 0) << text::kSumVy.view();
-  real_field(values, s.VY, 4, 2).spaces(9);
-  real_field(values, s.DELYR, 5, 0).spaces(1);
-  real_field(values, s.DELXR, 5, 0).spaces(7);
-  real_field(values, s.DELY, 5, 0).spaces(1);
-  real_field(values, s.DELX, 5, 0);
-  console.line(values);
-}
+constexpr ValuePiece kEnergyValues[] = {
+    {spaces(1), &C::WPOS, 5, 0},
+    {spaces(7), &C::WST, 5, 0},
+    {spaces(13), &C::ARESS, 5, 0},
+    {spaces(9), &C::APNEV, 6, 0},
+};
 
-void margins_block(const CALCSTATE& s, Console& console) {
-  console.line(text::kSumMarginsHeading.view());
-  console.line(text::kSumMarginsColumns.view());
-  LineBuffer values;
-  values.spaces(3);
-  real_field(values, s.NY, 4, 2).spaces(9);
-  real_field(values, s.GRES, 5, 2).spaces(7);
-  real_field(values, s.DPP, 5, 0).spaces(11);
-  real_field(values, s.SMAXMAX, 5, 1).spaces(9);
-  real_field(values, s.ETA, 5, 2);
-  console.line(values);
-  console.line("   ");
-}
+constexpr ValuePiece kLoadValues[] = {
+    {text::kSumPymax.view(), &C::PYMAX, 5, 0},
+    {text::kSumVy.view(), &C::VY, 4, 2},
+    {spaces(9), &C::DELYR, 5, 0},
+    {spaces(1), &C::DELXR, 5, 0},
+    {spaces(7), &C::DELY, 5, 0},
+    {spaces(1), &C::DELX, 5, 0},
+};
+
+constexpr ValuePiece kMarginValues[] = {
+    {spaces(3), &C::NY, 4, 2},       {spaces(9), &C::GRES, 5, 2}, {spaces(7), &C::DPP, 5, 0},
+    {spaces(11), &C::SMAXMAX, 5, 1}, {spaces(9), &C::ETA, 5, 2},
+};
 
 }  // namespace
 
 void SUMMARY(const CALCSTATE& s, Console& console) {
-  energy_block(s, console);
-  load_block(s, console);
-  margins_block(s, console);
+  console.line(text::kSumEnergyHeading.view());
+  console.line(text::kSumEnergyColumns.view());
+  console.line(value_line(s, kEnergyValues));
+  console.line("");
+  console.line(text::kSumLoadHeading.view());
+  console.line(text::kSumLoadColumns.view());
+  console.line(value_line(s, kLoadValues));
+  console.line(text::kSumMarginsHeading.view());
+  console.line(text::kSumMarginsColumns.view());
+  console.line(value_line(s, kMarginValues));
+  console.line("   ");
 }
 
 }  // namespace vimtak
