@@ -64,8 +64,8 @@ TEST(ReportFile, FullDiskStopsWithWriteError) {
 // limited to 1024 bytes for the program alone, its console passing through a pipe.
 RunOptions with_report_room_of_1024_bytes() {
   RunOptions options;
-  options.wrapper = {"bash", "-c",
-                     "trap '' XFSZ; (ulimit -f 1; exec \"$0\") | cat; exit ${PIPESTATUS[0]}"};
+  options.wrapper = {
+      "bash", "-c", "trap '' XFSZ; (ulimit -f 1; exec \"$0\" \"$@\") | cat; exit ${PIPESTATUS[0]}"};
   return options;
 }
 

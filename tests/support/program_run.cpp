@@ -45,7 +45,9 @@ class TempDir {
 };
 
 [[noreturn]] void exec_program(const RunOptions& options, const fs::path& work,
-                               const fs::path& input, const fs::path& output) {
+                               const fs::path& input, const fs::path& output,
+                               const fs::path& memory) {
+  ::setpgid(0, 0);  // one process group, so that a timeout stops every process of the run
   if (::chdir(work.c_str()) != 0) ::_exit(126);
   if (options.close_stdin) {
     ::close(STDIN_FILENO);
@@ -58,6 +60,8 @@ class TempDir {
   ::dup2(out, STDOUT_FILENO);
   ::close(out);
   std::vector<std::string> words = options.wrapper;
+  words.push_back(VIMTAK_RSS_PROBE);
+  words.push_back(memory.string());
   words.push_back(options.program);
   words.insert(words.end(), options.arguments.begin(), options.arguments.end());
   std::vector<char*> argv;
@@ -84,13 +88,14 @@ ProgramRun run_vimtak(std::string_view input, const RunOptions& options) {
   fs::permissions(work, fs::perms::all);
   const fs::path input_file = temp.path() / "stdin";
   const fs::path output_file = temp.path() / "stdout";
+  const fs::path memory_file = temp.path() / "memory";
   std::ofstream(input_file, std::ios::binary).write(input.data(), static_cast<long>(input.size()));
   fs::permissions(input_file, fs::perms::all);
   if (options.prepare) options.prepare(work.string());
 
   const auto start = std::chrono::steady_clock::now();
   const pid_t child = ::fork();
-  if (child == 0) exec_program(options, work, input_file, output_file);
+  if (child == 0) exec_program(options, work, input_file, output_file, memory_file);
 
   ProgramRun result;
   int status = 0;
@@ -100,7 +105,7 @@ ProgramRun run_vimtak(std::string_view input, const RunOptions& options) {
     const pid_t done = ::wait4(child, &status, WNOHANG, &usage);
     if (done == child) break;
     if (std::chrono::steady_clock::now() > deadline) {
-      ::kill(child, SIGKILL);
+      ::kill(-child, SIGKILL);
       ::wait4(child, &status, 0, &usage);
       result.timed_out = true;
       break;
@@ -108,7 +113,7 @@ ProgramRun run_vimtak(std::string_view input, const RunOptions& options) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  result.max_rss_kb = usage.ru_maxrss;
+  result.max_rss_kb = std::atol(read_file(memory_file.string()).c_str());
   result.status = WIFEXITED(status) && !result.timed_out ? WEXITSTATUS(status) : -1;
   result.console = read_file(output_file.string());
   const fs::path report = work / "vimtak.out";

@@ -15,7 +15,8 @@ struct RunOptions {
   // Called with the working directory before the program starts (make a report file
   // read-only, plant a link, ...).
   std::function<void(const std::string& work_dir)> prepare;
-  // Command words put in front of the program (for example to drop privileges).
+  // Command words put in front of the program (for example to drop privileges); the
+  // program and its arguments follow them as separate words.
   std::vector<std::string> wrapper;
   // Standard input is closed instead of fed when set.
   bool close_stdin = false;
