@@ -25,7 +25,9 @@ class IntegerDigits {
       ++exponent;
     }
     set_from(mantissa);
-    for (int i = 0; i < exponent; ++i) double_value();
+    for (; exponent > 0; exponent -= kShiftStep) {
+      multiply_by_power_of_two(exponent < kShiftStep ? exponent : kShiftStep);
+    }
     render();
   }
 
@@ -34,6 +36,7 @@ class IntegerDigits {
 
  private:
   static constexpr std::uint32_t kBase = 1000000000;
+  static constexpr int kShiftStep = 29;  // a limb (below 2^30) times 2^29 fits 64 bits
 
   void set_from(std::uint64_t value) {
     limbs_ = 0;
@@ -42,14 +45,17 @@ class IntegerDigits {
       value /= kBase;
     } while (value != 0);
   }
-  void double_value() {
-    std::uint32_t carry = 0;
+  void multiply_by_power_of_two(int shift) {
+    std::uint64_t carry = 0;
     for (int i = 0; i < limbs_; ++i) {
-      const std::uint32_t v = limb_[i] * 2 + carry;
-      carry = v >= kBase ? 1 : 0;
-      limb_[i] = v - carry * kBase;
+      const std::uint64_t v = (static_cast<std::uint64_t>(limb_[i]) << shift) + carry;
+      limb_[i] = static_cast<std::uint32_t>(v % kBase);
+      carry = v / kBase;
     }
-    if (carry != 0) limb_[limbs_++] = carry;
+    while (carry != 0) {
+      limb_[limbs_++] = static_cast<std::uint32_t>(carry % kBase);
+      carry /= kBase;
+    }
   }
   void render() {
     std::array<int, 400> reversed{};

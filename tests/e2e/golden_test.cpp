@@ -36,7 +36,10 @@ TEST_P(GoldenCase, MatchesConsoleReportAndStatus) {
 INSTANTIATE_TEST_SUITE_P(Golden, GoldenCase,
                          ::testing::Values("typical", "mat3_max", "mat1_op", "end_trial1",
                                            "end_notconv", "fold_steel_thin", "err_mat7",
-                                           "err_area0", "real_comma", "eof_after_weight"));
+                                           "err_area0", "real_comma", "eof_after_weight"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param);
+                         });
 
 }  // namespace
 }  // namespace vimtak::testing
