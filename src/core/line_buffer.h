@@ -21,6 +21,10 @@ class LineBuffer {
     }
     return *this;
   }
+  LineBuffer& operator<<(char c) {
+    if (size_ < kCapacity) chars_[size_++] = c;
+    return *this;
+  }
   LineBuffer& spaces(std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) *this << " ";
     return *this;

@@ -105,12 +105,16 @@ void increment(std::array<char, 400>& digits, int& count, int last) {
   ++count;
 }
 
-// More than 15 integer digits: round at the sixteenth, zeros after the fifteenth.
-void round_long_integer(const IntegerDigits& n, Rounded& out) {
+void copy_integer_digits(const IntegerDigits& n, Rounded& out) {
   out.integer_count = n.count();
   for (int i = 0; i < n.count(); ++i) {
     out.integer[static_cast<std::size_t>(i)] = static_cast<char>('0' + n.digit(i));
   }
+}
+
+// More than 15 integer digits: round at the sixteenth, zeros after the fifteenth.
+void round_long_integer(const IntegerDigits& n, Rounded& out) {
+  copy_integer_digits(n, out);
   const bool round_up = n.digit(kSignificantDigits) >= 5;
   for (int i = kSignificantDigits; i < out.integer_count; ++i) {
     out.integer[static_cast<std::size_t>(i)] = '0';
@@ -126,10 +130,7 @@ long double power_of_ten(int k) {
 
 // Up to 15 integer digits: k fraction digits, nudged, rounded half up, truncated.
 void round_with_fraction(const IntegerDigits& n, long double r, int k, Rounded& out) {
-  out.integer_count = n.count();
-  for (int i = 0; i < n.count(); ++i) {
-    out.integer[static_cast<std::size_t>(i)] = static_cast<char>('0' + n.digit(i));
-  }
+  copy_integer_digits(n, out);
   r = r + r * 2.2204460493e-16L;
   const long double half_unit = 0.5L / power_of_ten(k);
   if (r >= half_unit) r = r + half_unit;
@@ -165,22 +166,13 @@ Rounded round_magnitude(double magnitude, int decimals) {
 }
 
 void append_scientific(LineBuffer& field, bool negative, const Rounded& digits) {
-  field << (negative ? "-" : " ");
-  const char first[2] = {digits.integer[0], '\0'};
-  field << first << ".";
-  for (int i = 1; i < kSignificantDigits; ++i) {
-    const char d[2] = {digits.integer[static_cast<std::size_t>(i)], '\0'};
-    field << d;
-  }
-  field << "E+";
+  field << (negative ? '-' : ' ') << digits.integer[0] << '.';
+  field << std::string_view(digits.integer.data() + 1, kSignificantDigits - 1) << "E+";
   const int exponent = digits.integer_count - 1;
   char text[8];
   int n = 0;
   for (int e = exponent; e > 0 || n < 3; e /= 10) text[n++] = static_cast<char>('0' + e % 10);
-  while (n > 0) {
-    const char d[2] = {text[--n], '\0'};
-    field << d;
-  }
+  while (n > 0) field << text[--n];
 }
 
 void append_fixed(LineBuffer& field, bool negative, const Rounded& digits, int decimals) {
@@ -211,11 +203,8 @@ void append_integer_field(LineBuffer& line, std::int32_t value, int width) {
     text[n++] = static_cast<char>('0' + magnitude % 10);
     magnitude /= 10;
   } while (magnitude != 0);
-  if (value < 0) field << "-";
-  while (n > 0) {
-    const char d[2] = {text[--n], '\0'};
-    field << d;
-  }
+  if (value < 0) field << '-';
+  while (n > 0) field << text[--n];
   append_padded(line, field, width);
 }
 
