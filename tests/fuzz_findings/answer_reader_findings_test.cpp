@@ -13,15 +13,12 @@
 #include <vector>
 
 #include "input/answer_reader.h"
+#include "support/expected_answers.h"
 
 namespace vimtak::testing {
 namespace {
 
 constexpr std::size_t kFill = 4096;  // bytes the reader takes from the input at once
-constexpr int kOk = 0;
-constexpr int kUnreadable = 106;
-constexpr int kOutOfRange = 201;
-const std::string kEndMark = "\x1A";
 
 // An anonymous file holding the input: every read returns a whole fill.
 class InputFile {
@@ -41,21 +38,6 @@ class InputFile {
  private:
   int fd_;
 };
-
-enum class Kind { Integer, Real };
-
-struct Expected {
-  Kind kind;
-  double value;  // checked only when code is kOk
-  int code;
-};
-
-Expected integer(double value, int code = kOk) {
-  return {Kind::Integer, value, code};
-}
-Expected real(double value, int code = kOk) {
-  return {Kind::Real, value, code};
-}
 
 struct FindingCase {
   const char* name;
@@ -83,23 +65,7 @@ TEST_P(AnswersAcrossFills, ReadLikeAnyOtherAnswers) {
   ASSERT_EQ(static_cast<unsigned char>(c.input[c.boundary_at]), c.boundary_byte);
   InputFile input(c.input);
   AnswerReader reader(input.fd());
-  for (std::size_t k = 0; k < c.answers.size(); ++k) {
-    const Expected& want = c.answers[k];
-    SCOPED_TRACE("answer " + std::to_string(k + 1));
-    if (want.kind == Kind::Integer) {
-      const IntegerAnswer got = reader.read_integer();
-      EXPECT_EQ(got.code, want.code);
-      if (want.code == kOk) {
-        EXPECT_EQ(got.value, want.value);
-      }
-    } else {
-      const RealAnswer got = reader.read_real();
-      EXPECT_EQ(got.code, want.code);
-      if (want.code == kOk) {
-        EXPECT_EQ(static_cast<double>(got.value), want.value);
-      }
-    }
-  }
+  expect_answers(reader, c.answers);
 }
 
 // How a line end is dropped shows at the end of the input: a real answer that finds

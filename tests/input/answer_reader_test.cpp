@@ -14,32 +14,12 @@
 #include <vector>
 
 #include "byte_pipe.h"
+#include "support/expected_answers.h"
 
 namespace vimtak::testing {
 namespace {
 
 using namespace std::chrono_literals;
-
-constexpr int kOk = 0;
-constexpr int kUnreadable = 106;
-constexpr int kOutOfRange = 201;
-constexpr int kBeyondRange = 205;
-const std::string kEndMark = "\x1A";
-
-enum class Kind { Integer, Real };
-
-struct Expected {
-  Kind kind;
-  double value;  // the stored number; checked only when code is kOk
-  int code;
-};
-
-Expected integer(double value, int code = kOk) {
-  return {Kind::Integer, value, code};
-}
-Expected real(double value, int code = kOk) {
-  return {Kind::Real, value, code};
-}
 
 struct ReadCase {
   const char* name;
@@ -63,23 +43,7 @@ TEST_P(ReadAnswers, GivesEachAnswerInTurn) {
   const ReadCase& c = GetParam();
   InputPipe input(c.input);
   AnswerReader reader(input.fd());
-  for (std::size_t k = 0; k < c.answers.size(); ++k) {
-    const Expected& want = c.answers[k];
-    SCOPED_TRACE("answer " + std::to_string(k + 1));
-    if (want.kind == Kind::Integer) {
-      const IntegerAnswer got = reader.read_integer();
-      EXPECT_EQ(got.code, want.code);
-      if (want.code == kOk) {
-        EXPECT_EQ(got.value, want.value);
-      }
-    } else {
-      const RealAnswer got = reader.read_real();
-      EXPECT_EQ(got.code, want.code);
-      if (want.code == kOk) {
-        EXPECT_EQ(static_cast<double>(got.value), want.value);
-      }
-    }
-  }
+  expect_answers(reader, c.answers);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -295,8 +259,7 @@ TEST(ReadAnswerFromConsole, HugeLineIsDroppedWithBoundedMemory) {
   InputPipe input([](const InputPipe::Deliver& deliver) {
     const std::string piece(kPiece, '9');
     deliver("3 ");
-    for (std::size_t k = 0; k < kPieces; ++k)
-      deliver(piece);
+    for (std::size_t k = 0; k < kPieces; ++k) deliver(piece);
     deliver("\n");
     for (std::size_t k = 0; k < kPieces; ++k)
       deliver(piece);  // a second huge line: its token is cut after 255 digits

@@ -243,8 +243,7 @@ void PrintTo(const ScaledCase& c, std::ostream* os) {
 
 long double exact_power_of_ten(int n) {
   long double p = 1.0L;
-  for (int k = 0; k < n; ++k)
-    p *= 10.0L;  // exact up to 10^27
+  for (int k = 0; k < n; ++k) p *= 10.0L;  // exact up to 10^27
   return p;
 }
 
@@ -301,8 +300,7 @@ TEST_P(RealTokenRange, StaysWithinTheRangeOrStops) {
   const RangeCase& c = GetParam();
   const auto parsed = parse_real_token(c.token);
   ASSERT_EQ(parsed.code, c.code);
-  if (c.code != kOk)
-    return;
+  if (c.code != kOk) return;
   const double stored = static_cast<double>(parsed.value);
   EXPECT_EQ(std::fpclassify(stored), std::fpclassify(c.stored));
   if (c.tolerance == 0) {

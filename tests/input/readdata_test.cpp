@@ -196,8 +196,7 @@ TEST(DialogSetUp, ApplyAnswersMatchesTheDialog) {
       {"VYE", &CALCSTATE::VYE},   {"VY", &CALCSTATE::VY},       {"L", &CALCSTATE::L},
       {"KX", &CALCSTATE::KX},     {"KZ", &CALCSTATE::KZ},       {"F", &CALCSTATE::F},
       {"XKOL", &CALCSTATE::XKOL}, {"YKOL", &CALCSTATE::YKOL}};
-  for (const auto& [name, field] : reals)
-    EXPECT_EQ((s.*field).bits(), (d.s.*field).bits()) << name;
+  for (const auto& [name, field] : reals) EXPECT_EQ((s.*field).bits(), (d.s.*field).bits()) << name;
 }
 
 // The user's side of the dialog: each answer is typed only once its question is on
@@ -217,12 +216,10 @@ TEST(DialogAtConsole, ShowsEachQuestionBeforeWaitingForItsAnswer) {
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
           deadline - std::chrono::steady_clock::now());
       pollfd p{console_in, POLLIN, 0};
-      if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0)
-        return;
+      if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0) return;
       char block[1024];
       const ssize_t n = ::read(console_in, block, sizeof block);
-      if (n <= 0)
-        return;
+      if (n <= 0) return;
       seen.append(block, static_cast<std::size_t>(n));
     }
   };
@@ -251,8 +248,7 @@ TEST(DialogAtConsole, ShowsEachQuestionBeforeWaitingForItsAnswer) {
   }
   ::close(console_ends[0]);
   ::close(console_ends[1]);
-  for (const std::string& fault : faults)
-    ADD_FAILURE() << fault;
+  for (const std::string& fault : faults) ADD_FAILURE() << fault;
 }
 
 // ---------------------------------------------------------------------------------
