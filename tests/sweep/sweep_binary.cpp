@@ -13,30 +13,13 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "support/temp_dir.h"
+
 namespace vimtak::sweep::testing {
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "vimtak-sweep-test-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 std::string file_text(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -124,7 +107,7 @@ int wait_for(pid_t child, const SweepInvocation& invocation, const Terminal& ter
 }  // namespace
 
 SweepOutcome run_sweep_binary(const SweepInvocation& invocation) {
-  TempDir temp;
+  vimtak::testing::TempDir temp("vimtak-sweep-test");
   const fs::path work = temp.path() / "work";
   fs::create_directory(work);
   for (const auto& [name, content] : invocation.files)
