@@ -36,6 +36,12 @@ Extended real_answer(AnswerReader& answers) {
   return answer.value;
 }
 
+// A spring dimension is entered in mm: the answer is stored, then divided by 10.0.
+void store_in_cm(Real& dimension, Extended millimetres) {
+  dimension = millimetres;
+  dimension = dimension / 10.0L;
+}
+
 void set_material(CALCSTATE& s) {
   if (s.PARMAT < 1 || s.PARMAT > 6) return;  // no such material: E, GAM, SB stay 0
   const Material& m = kMaterials[s.PARMAT - 1];
@@ -94,14 +100,10 @@ void apply_answers(CALCSTATE& s, const DesignAnswers& answers) {
   s.PO = answers.po;
   s.PARMAT = answers.parmat;
   set_up_group_b(s);
-  s.DELN = answers.deln;
-  s.DELN = s.DELN / 10.0L;
-  s.DELK = answers.delk;
-  s.DELK = s.DELK / 10.0L;
-  s.BN = answers.bn;
-  s.BN = s.BN / 10.0L;
-  s.BK = answers.bk;
-  s.BK = s.BK / 10.0L;
+  store_in_cm(s.DELN, answers.deln);
+  store_in_cm(s.DELK, answers.delk);
+  store_in_cm(s.BN, answers.bn);
+  store_in_cm(s.BK, answers.bk);
   settle_floating_point();
 }
 
@@ -122,17 +124,13 @@ void READDATA(CALCSTATE& s, AnswerReader& answers, Console& console) {
   console.line(text::kAfterMaterialLine.view());
   set_up_group_b(s);
   console.write(text::kRootThicknessPrompt.view());
-  s.DELN = real_answer(answers);
-  s.DELN = s.DELN / 10.0L;
+  store_in_cm(s.DELN, real_answer(answers));
   console.write(text::kEndThicknessPrompt.view());
-  s.DELK = real_answer(answers);
-  s.DELK = s.DELK / 10.0L;
+  store_in_cm(s.DELK, real_answer(answers));
   console.write(text::kRootWidthPrompt.view());
-  s.BN = real_answer(answers);
-  s.BN = s.BN / 10.0L;
+  store_in_cm(s.BN, real_answer(answers));
   console.write(text::kEndWidthPrompt.view());
-  s.BK = real_answer(answers);
-  s.BK = s.BK / 10.0L;
+  store_in_cm(s.BK, real_answer(answers));
   settle_floating_point();
 }
 
