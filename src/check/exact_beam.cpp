@@ -1,0 +1,219 @@
+#include "check/exact_beam.h"
+
+#include <algorithm>
+#include <boost/math/tools/roots.hpp>
+// g++ 12 sees the stepper's scratch states as uninitialised when it copies the
+// freshly built stepper; they are assigned before any use.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#include <boost/numeric/odeint.hpp>
+#pragma GCC diagnostic pop
+#include <cmath>
+#include <cstdint>
+#include <utility>
+
+namespace vimtak::check {
+namespace {
+
+namespace odeint = boost::numeric::odeint;
+
+// x, y, phi, M, U, then their derivatives by the root moment: dx, dy, dphi, dM.
+using State = std::array<double, 9>;
+enum : std::size_t { kX, kY, kPhi, kM, kU, kDx, kDy, kDphi, kDm };
+
+constexpr double kTolerance = 1e-13;
+constexpr double kLargestContinuationStep = 1.0;  // in P L^2 / EI
+constexpr int kNewtonDigits = 44;                 // stop when the step is below 2^-43 of M0
+constexpr std::uintmax_t kNewtonIterations = 40;
+constexpr double kAcceptedTipMoment = 1e-10;  // of P L
+
+struct SegmentEquations {
+  double load, angle, EI;
+
+  void operator()(const State& q, State& dq, double /*s*/) const {
+    const double theta = angle + q[kPhi];
+    const double c = std::cos(theta);
+    const double sn = std::sin(theta);
+    dq[kX] = c;
+    dq[kY] = sn;
+    dq[kPhi] = q[kM] / EI;
+    dq[kM] = -load * c;
+    dq[kU] = q[kM] * q[kM] / (2 * EI);
+    dq[kDx] = -sn * q[kDphi];
+    dq[kDy] = c * q[kDphi];
+    dq[kDphi] = q[kDm] / EI;
+    dq[kDm] = load * sn * q[kDphi];
+  }
+};
+
+State root_state(const BeamModel& model, double root_moment) {
+  State q{};
+  q[kX] = model.x_root;
+  q[kY] = model.y_root;
+  q[kM] = root_moment;
+  q[kDm] = 1;
+  return q;
+}
+
+BeamNode node_of(const State& q) {
+  return {q[kX], q[kY], q[kPhi], q[kM]};
+}
+
+using Controlled = odeint::controlled_runge_kutta<odeint::runge_kutta_fehlberg78<State>>;
+
+Controlled stepper() {
+  return Controlled(Controlled::error_checker_type(kTolerance, kTolerance));
+}
+
+// Integrates the whole beam for one root moment; `nodes`, when given, receives the
+// state at every segment end.
+State integrate_beam(const BeamModel& model, double load, double root_moment,
+                     std::vector<BeamNode>* nodes) {
+  State q = root_state(model, root_moment);
+  if (nodes) nodes->assign(1, node_of(q));
+  auto controlled = stepper();
+  for (const BeamSegment& segment : model.segments) {
+    const SegmentEquations equations{load, segment.angle, segment.EI};
+    odeint::integrate_adaptive(controlled, equations, q, 0.0, segment.length, segment.length / 8);
+    if (nodes) nodes->push_back(node_of(q));
+  }
+  return q;
+}
+
+}  // namespace
+
+BeamModel beam_of(const CALCSTATE& s) {
+  BeamModel model;
+  model.x_root = s.X0[s.KT].value();
+  model.y_root = s.Y0[s.KT].value();
+  for (int i = s.KT - 1; i >= 1; --i) {
+    BeamSegment segment;
+    segment.length = s.DZ[i].value();
+    segment.angle =
+        std::atan2(s.Y0[i].value() - s.Y0[i + 1].value(), s.X0[i].value() - s.X0[i + 1].value());
+    segment.EI = s.E.value() * s.JX[i].value();
+    model.segments.push_back(segment);
+  }
+  return model;
+}
+
+ExactBeam::ExactBeam(BeamModel model) : model_(std::move(model)) {
+  for (const BeamSegment& segment : model_.segments) {
+    total_length_ += segment.length;
+    compliance_ += segment.length / segment.EI;
+  }
+}
+
+double ExactBeam::dimensionless_load(double load) const {
+  return std::abs(load) * total_length_ * compliance_;
+}
+
+std::optional<BeamSolution> ExactBeam::solve_from(double load, double guess) {
+  int integrations = 0;
+  auto tip_moment = [&](double root_moment) {
+    ++integrations;
+    const State q = integrate_beam(model_, load, root_moment, nullptr);
+    return std::make_pair(q[kM], q[kDm]);
+  };
+  // The tip moment is M0 - P (x_tip - x_root), and |x_tip - x_root| never exceeds the
+  // length: it is negative at M0 = -|P| L and positive at |P| L.
+  const double bound = std::abs(load) * total_length_;
+  std::uintmax_t iterations = kNewtonIterations;
+  const double root_moment = boost::math::tools::newton_raphson_iterate(
+      tip_moment, std::clamp(guess, -bound, bound), -bound, bound, kNewtonDigits, iterations);
+  BeamSolution solution;
+  solution.load = load;
+  solution.root_moment = root_moment;
+  const State q = integrate_beam(model_, load, root_moment, &solution.nodes);
+  solution.work = q[kU];
+  solution.integrations = integrations + 1;
+  if (!(std::abs(q[kM]) <= kAcceptedTipMoment * bound)) return std::nullopt;
+  return solution;
+}
+
+std::optional<BeamSolution> ExactBeam::solve(double load) {
+  if (load == 0) {
+    BeamSolution solution;
+    const State q = integrate_beam(model_, 0, 0, &solution.nodes);
+    solution.work = q[kU];
+    solution.integrations = 1;
+    last_load_ = 0;
+    last_root_moment_ = 0;
+    return solution;
+  }
+  // Start from the last solution when it lies on the same side of zero.
+  double from_load = last_load_, from_moment = last_root_moment_;
+  if (from_load == 0 || (from_load > 0) != (load > 0)) {
+    from_load = 0;
+    from_moment = 0;
+  }
+  const double distance = std::abs(dimensionless_load(load) - dimensionless_load(from_load));
+  const int steps = std::max(1, static_cast<int>(std::ceil(distance / kLargestContinuationStep)));
+  int integrations = 0;
+  std::optional<BeamSolution> solution;
+  for (int k = 1; k <= steps; ++k) {
+    const double step_load = from_load + (load - from_load) * k / steps;
+    // The root moment grows nearly in proportion to the load; from the undeformed beam
+    // the first guess is the undeformed lever arm.
+    double guess = 0;
+    if (from_load != 0) {
+      guess = from_moment * (step_load / from_load);
+    } else {
+      double arm = 0;
+      for (const BeamSegment& segment : model_.segments)
+        arm += segment.length * std::cos(segment.angle);
+      guess = step_load * arm;
+    }
+    solution = solve_from(step_load, guess);
+    if (!solution) return std::nullopt;
+    integrations += solution->integrations;
+    from_load = step_load;
+    from_moment = solution->root_moment;
+  }
+  solution->integrations = integrations;
+  last_load_ = load;
+  last_root_moment_ = solution->root_moment;
+  return solution;
+}
+
+std::vector<std::array<double, 2>> ExactBeam::sample(const BeamSolution& solution,
+                                                     int per_segment) const {
+  std::vector<std::array<double, 2>> points;
+  State q = root_state(model_, solution.root_moment);
+  points.push_back({q[kX], q[kY]});
+  auto controlled = stepper();
+  for (const BeamSegment& segment : model_.segments) {
+    const SegmentEquations equations{solution.load, segment.angle, segment.EI};
+    const double h = segment.length / per_segment;
+    for (int k = 1; k <= per_segment; ++k) {
+      const double end = k == per_segment ? segment.length : h * k;
+      odeint::integrate_adaptive(controlled, equations, q, h * (k - 1), end, h);
+      points.push_back({q[kX], q[kY]});
+    }
+  }
+  return points;
+}
+
+namespace {
+
+std::array<double, 2> undeformed_tip(const BeamModel& model) {
+  std::array<double, 2> tip{model.x_root, model.y_root};
+  for (const BeamSegment& segment : model.segments) {
+    tip[0] += segment.length * std::cos(segment.angle);
+    tip[1] += segment.length * std::sin(segment.angle);
+  }
+  return tip;
+}
+
+}  // namespace
+
+double tip_rise(const ExactBeam& beam, const BeamSolution& solution) {
+  return solution.nodes.back().y - undeformed_tip(beam.model())[1];
+}
+
+double tip_shift(const ExactBeam& beam, const BeamSolution& solution) {
+  return solution.nodes.back().x - undeformed_tip(beam.model())[0];
+}
+
+}  // namespace vimtak::check
