@@ -9,8 +9,12 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <random>
+#include <string>
 
 #include "core/run_error.h"
+#include "energy/energy.h"
+#include "spring/stresses.h"
 #include "support/design_fixture.h"
 #include "support/written_order_deflection.h"
 
@@ -208,6 +212,115 @@ TEST(Deflection, BitForBitTheLoopAsWritten) {
     }
   }
 }
+
+// Random designs and loads, thousands of analyses and hundreds of whole searches, each
+// record compared byte for byte with the loop as written. A change that alters the
+// stored bits only now and then (a sum added in another order changes about one trial
+// load in 800) passes a few dozen hand-picked loads; it does not pass these.
+class RandomDesigns {
+ public:
+  explicit RandomDesigns(std::uint64_t seed) : random_(seed) {}
+
+  // Any of the six materials and either landing case; weights, areas and pressures
+  // over the whole range of light aircraft and beyond; now and then a negative
+  // weight, and negative thicknesses and widths at either end.
+  DesignAnswers design() {
+    DesignAnswers d;
+    d.prpos = static_cast<std::int16_t>(uniform(0, 2) < 1 ? 0 : 1);
+    d.gs = uniform(100, 3000) * sign(0.05);
+    d.skr = uniform(4, 25);
+    d.po = uniform(0.3, 8);
+    d.parmat = static_cast<std::int16_t>(1 + static_cast<int>(uniform(0, 6)) % 6);
+    d.deln = uniform(4, 45) * sign(0.1);
+    d.delk = uniform(3, 45) * sign(0.1);
+    d.bn = uniform(15, 150) * sign(0.1);
+    d.bk = uniform(10, 150) * sign(0.1);
+    return d;
+  }
+
+  // A trial load from a hundredth of a kilogram to thirty tonnes, a fifth of them
+  // negative: light loads bend the spring almost linearly, heavy ones fold it over.
+  double load() { return std::exp(uniform(std::log(0.01), std::log(30000.0))) * sign(0.2); }
+
+ private:
+  double uniform(double low, double high) {
+    return std::uniform_real_distribution<double>(low, high)(random_);
+  }
+  double sign(double negative_share) { return uniform(0, 1) < negative_share ? -1 : 1; }
+
+  std::mt19937_64 random_;
+};
+
+std::string describe(const DesignAnswers& d) {
+  return "design " + std::to_string(d.prpos) + " " + std::to_string(d.gs) + " " +
+         std::to_string(d.skr) + " " + std::to_string(d.po) + " " + std::to_string(d.parmat) + " " +
+         std::to_string(d.deln) + " " + std::to_string(d.delk) + " " + std::to_string(d.bn) + " " +
+         std::to_string(d.bk);
+}
+
+// Each shard is its own test so that they run side by side.
+class DeflectionStress : public ::testing::TestWithParam<int> {};
+
+TEST_P(DeflectionStress, RandomAnalysesBitForBitTheLoopAsWritten) {
+  RandomDesigns random(0x5eed0000u + static_cast<std::uint64_t>(GetParam()));
+  constexpr int kDesigns = 100;
+  constexpr int kLoadsPerDesign = 10;
+  int folded = 0;
+  for (int d = 0; d < kDesigns; ++d) {
+    const DesignAnswers design = random.design();
+    const CALCSTATE model = state_with_model(design);
+    for (int k = 0; k < kLoadsPerDesign; ++k) {
+      const double load = random.load();
+      CALCSTATE fast = model;
+      CALCSTATE plain = model;
+      fast.PYMAX = load;
+      plain.PYMAX = load;
+      const Outcome fast_outcome = DEFLECTION(fast);
+      const Outcome plain_outcome = deflection_in_written_order(plain);
+      ASSERT_EQ(fast_outcome, plain_outcome) << describe(design) << ", load " << load;
+      std::string where;
+      ASSERT_TRUE(same_record(fast, plain, where))
+          << describe(design) << ", load " << load << ": " << where;
+      if (plain_outcome == Outcome::FoldOver) ++folded;
+    }
+  }
+  // Both outcomes are met often enough to count.
+  EXPECT_GT(folded, kDesigns * kLoadsPerDesign / 20);
+  EXPECT_LT(folded, kDesigns * kLoadsPerDesign * 19 / 20);
+}
+
+TEST_P(DeflectionStress, RandomSearchesBitForBitTheLoopAsWritten) {
+  RandomDesigns random(0x5ea4c000u + static_cast<std::uint64_t>(GetParam()));
+  constexpr int kSearches = 40;
+  int trials = 0;
+  for (int n = 0; n < kSearches; ++n) {
+    const DesignAnswers design = random.design();
+    CALCSTATE fast = state_with_model(design);
+    CALCSTATE plain = fast;
+    // The search's own sequence of trial loads: each rejected trial lowers PYMAX by
+    // its load step, and the next trial deflects the spring under the lowered load.
+    for (int ks = 1; ks <= kTrialLimit; ++ks) {
+      fast.KS = plain.KS = static_cast<std::int16_t>(ks);
+      const Outcome fast_outcome = DEFLECTION(fast);
+      const Outcome plain_outcome = deflection_in_written_order(plain);
+      ++trials;
+      ASSERT_EQ(fast_outcome, plain_outcome) << describe(design) << ", trial " << ks;
+      std::string where;
+      ASSERT_TRUE(same_record(fast, plain, where))
+          << describe(design) << ", trial " << ks << ": " << where;
+      if (plain_outcome == Outcome::FoldOver) break;
+      STRESSES(fast);
+      STRESSES(plain);
+      const bool too_high = ENERGY(fast);
+      ASSERT_EQ(ENERGY(plain), too_high) << describe(design) << ", trial " << ks;
+      if (!too_high) break;
+    }
+  }
+  // Long searches are among them, not only designs accepted or folded at once.
+  EXPECT_GT(trials, kSearches * 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shards, DeflectionStress, ::testing::Range(0, 8));
 
 }  // namespace
 }  // namespace vimtak::testing
