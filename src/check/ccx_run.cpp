@@ -1,0 +1,310 @@
+#include "check/ccx_run.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+extern char** environ;  // NOLINT(readability-redundant-declaration): POSIX declares it nowhere
+
+namespace vimtak::check {
+namespace {
+
+constexpr const char* kJob = "leg";
+constexpr auto kPollInterval = std::chrono::milliseconds(10);
+
+bool executable_file(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
+
+std::string read_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The first line of the log that ccx marks as an error, without its marker.
+std::string error_line(const std::string& log) {
+  const std::size_t at = log.find("*ERROR");
+  if (at == std::string::npos) return {};
+  std::size_t end = log.find('\n', at);
+  std::string line = log.substr(at, end == std::string::npos ? std::string::npos : end - at);
+  while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) line.pop_back();
+  // ccx continues a message on the next line; take that one too.
+  if (end != std::string::npos) {
+    const std::size_t next = log.find('\n', end + 1);
+    std::string more = log.substr(end + 1, next == std::string::npos ? std::string::npos
+                                                                     : next - end - 1);
+    const std::size_t first = more.find_first_not_of(' ');
+    if (first != std::string::npos && more.find('*') == std::string::npos)
+      line += " " + more.substr(first);
+  }
+  while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) line.pop_back();
+  return line;
+}
+
+bool gave_up_iterating(const std::string& log) {
+  static constexpr std::array<std::string_view, 5> kSigns = {
+      "diverge", "increment size smaller than", "too many cutbacks", "increments reached",
+      "not converge"};
+  for (const std::string_view sign : kSigns)
+    if (log.find(sign) != std::string::npos) return true;
+  return false;
+}
+
+// The environment of ccx: the caller's, with OMP_NUM_THREADS=1 unless it is set.
+std::vector<std::string> ccx_environment() {
+  std::vector<std::string> env;
+  bool threads_set = false;
+  for (char** e = environ; e != nullptr && *e != nullptr; ++e) {
+    env.emplace_back(*e);
+    if (std::string_view(*e).substr(0, 16) == "OMP_NUM_THREADS=") threads_set = true;
+  }
+  if (!threads_set) env.emplace_back("OMP_NUM_THREADS=1");
+  return env;
+}
+
+class Folder {
+ public:
+  Folder() = default;
+  Folder(const Folder&) = delete;
+  Folder& operator=(const Folder&) = delete;
+  ~Folder() {
+    if (!path_.empty() && !keep_) {
+      std::error_code ignored;
+      std::filesystem::remove_all(path_, ignored);
+    }
+  }
+  bool create(std::string& why) {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") +
+                          "/vimtak-ccx-XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) {
+      why = "cannot create a temporary folder " + pattern + ": " + std::strerror(errno);
+      return false;
+    }
+    path_ = pattern;
+    return true;
+  }
+  void keep() { keep_ = true; }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+  bool keep_ = false;
+};
+
+struct Ended {
+  bool timed_out = false;
+  int status = 0;  // waitpid's status
+};
+
+// Runs `binary -i leg` in `folder` in a process group of its own; `exec_errno` gets the
+// error of a failed exec.
+bool run_in_group(const std::string& binary, const std::filesystem::path& folder,
+                  double timeout_seconds, Ended& ended, int& exec_errno) {
+  const std::vector<std::string> env_text = ccx_environment();
+  std::vector<char*> envp;
+  for (const std::string& e : env_text) envp.push_back(const_cast<char*>(e.c_str()));
+  envp.push_back(nullptr);
+  std::string arg0 = binary, arg1 = "-i", arg2 = kJob;
+  std::array<char*, 4> argv = {arg0.data(), arg1.data(), arg2.data(), nullptr};
+  const std::string dir = folder.string();
+  const std::string log = (folder / "ccx.log").string();
+
+  std::array<int, 2> report{};  // the child's exec error, closed on a successful exec
+  if (::pipe2(report.data(), O_CLOEXEC) != 0) {
+    exec_errno = errno;
+    return false;
+  }
+  const pid_t pid = ::fork();
+  if (pid < 0) {
+    exec_errno = errno;
+    ::close(report[0]);
+    ::close(report[1]);
+    return false;
+  }
+  if (pid == 0) {
+    ::setpgid(0, 0);
+    int error = 0;
+    const int in = ::open("/dev/null", O_RDONLY);
+    const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (in < 0 || out < 0 || ::chdir(dir.c_str()) != 0 || ::dup2(in, 0) < 0 ||
+        ::dup2(out, 1) < 0 || ::dup2(out, 2) < 0) {
+      error = errno;
+    } else {
+      ::execve(binary.c_str(), argv.data(), envp.data());
+      error = errno;
+    }
+    [[maybe_unused]] const ssize_t n = ::write(report[1], &error, sizeof error);
+    ::_exit(127);
+  }
+  ::setpgid(pid, pid);  // also here, so that the group exists before any kill
+  ::close(report[1]);
+  int error = 0;
+  ssize_t got = 0;
+  do {
+    got = ::read(report[0], &error, sizeof error);
+  } while (got < 0 && errno == EINTR);
+  ::close(report[0]);
+  exec_errno = got == static_cast<ssize_t>(sizeof error) ? error : 0;
+
+  const auto deadline = std::chrono::steady_clock::now() +
+                        std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                            std::chrono::duration<double>(timeout_seconds));
+  while (true) {
+    int status = 0;
+    const pid_t done = ::waitpid(pid, &status, WNOHANG);
+    if (done == pid) {
+      ended.status = status;
+      break;
+    }
+    if (done < 0 && errno != EINTR) {
+      ended.status = 0;
+      break;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) {
+      ::kill(-pid, SIGKILL);
+      while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+      }
+      ended.timed_out = true;
+      ended.status = status;
+      return true;
+    }
+    std::this_thread::sleep_for(kPollInterval);
+  }
+  // Whatever ccx left running in its group goes with it. The group's number cannot
+  // belong to anybody else while a member of it lives.
+  ::kill(-pid, SIGKILL);
+  return true;
+}
+
+std::string seconds_text(double seconds) {
+  std::ostringstream text;
+  text << seconds;
+  return text.str();
+}
+
+}  // namespace
+
+std::string find_on_path(const std::string& name, const char* path) {
+  if (path == nullptr) return {};
+  std::string_view rest = path;
+  while (true) {
+    const std::size_t colon = rest.find(':');
+    const std::string_view dir = rest.substr(0, colon);
+    const std::string candidate = (dir.empty() ? std::string(".") : std::string(dir)) + "/" + name;
+    if (executable_file(candidate)) return candidate;
+    if (colon == std::string_view::npos) return {};
+    rest.remove_prefix(colon + 1);
+  }
+}
+
+CcxOutcome run_ccx(const std::string& deck, const CcxSettings& settings) {
+  CcxOutcome outcome;
+  std::string binary = settings.binary;
+  if (binary.empty()) {
+    binary = find_on_path("ccx", std::getenv("PATH"));
+    if (binary.empty()) {
+      outcome.status = CcxStatus::MissingBinary;
+      outcome.message =
+          "ccx not found on the PATH (Debian package calculix-ccx); give it with --ccx-binary";
+      return outcome;
+    }
+  } else if (!executable_file(binary)) {
+    outcome.status = CcxStatus::MissingBinary;
+    outcome.message = binary + ": " +
+                      (::access(binary.c_str(), F_OK) != 0 ? "no such file"
+                                                          : "not an executable file");
+    return outcome;
+  }
+
+  Folder folder;
+  if (!folder.create(outcome.message)) {
+    outcome.status = CcxStatus::NoFolder;
+    return outcome;
+  }
+  if (settings.keep) folder.keep();
+  const std::filesystem::path inp = folder.path() / (std::string(kJob) + ".inp");
+  {
+    std::ofstream out(inp, std::ios::binary);
+    out << deck;
+    out.close();
+    if (!out) {
+      outcome.status = CcxStatus::NoFolder;
+      outcome.message = "cannot write " + inp.string();
+      return outcome;
+    }
+  }
+
+  Ended ended;
+  int exec_errno = 0;
+  if (!run_in_group(binary, folder.path(), settings.timeout_seconds, ended, exec_errno)) {
+    outcome.status = CcxStatus::Failed;
+    outcome.message = std::string("cannot start ccx: ") + std::strerror(exec_errno);
+  } else if (exec_errno != 0) {
+    outcome.status = CcxStatus::MissingBinary;
+    outcome.message = "cannot run " + binary + ": " + std::strerror(exec_errno);
+  } else if (ended.timed_out) {
+    outcome.status = CcxStatus::TimedOut;
+    outcome.message = "ccx ran longer than " + seconds_text(settings.timeout_seconds) +
+                      " s and was stopped (--ccx-timeout)";
+  } else {
+    const std::string log = read_file(folder.path() / "ccx.log");
+    if (WIFSIGNALED(ended.status)) {
+      outcome.status = CcxStatus::Failed;
+      outcome.message = std::string("ccx was killed by signal ") + std::to_string(WTERMSIG(ended.status));
+    } else if (WEXITSTATUS(ended.status) != 0) {
+      const std::string error = error_line(log);
+      outcome.status = gave_up_iterating(log) ? CcxStatus::NotConverged : CcxStatus::Failed;
+      outcome.message = std::string(outcome.status == CcxStatus::NotConverged
+                                        ? "ccx did not converge"
+                                        : "ccx failed") +
+                        " (exit status " + std::to_string(WEXITSTATUS(ended.status)) + ")" +
+                        (error.empty() ? "" : ": " + error);
+    } else {
+      const std::filesystem::path dat = folder.path() / (std::string(kJob) + ".dat");
+      std::error_code ec;
+      if (!std::filesystem::is_regular_file(dat, ec)) {
+        outcome.status = CcxStatus::NoAnswer;
+        outcome.message = "ccx wrote no .dat file";
+      } else {
+        std::string why;
+        switch (read_dat_answer(read_file(dat), settings.axle_node, settings.spring_end_node, 1.0,
+                                outcome.answer, why)) {
+          case DatProblem::None:
+            outcome.status = CcxStatus::Solved;
+            break;
+          case DatProblem::Missing:
+            outcome.status = CcxStatus::NoAnswer;
+            outcome.message = why;
+            break;
+          case DatProblem::StoppedShort:
+            outcome.status = CcxStatus::NotConverged;
+            outcome.message = "ccx did not converge: " + why;
+            break;
+        }
+      }
+    }
+  }
+  if (outcome.status != CcxStatus::Solved) outcome.answer = DatAnswer{};
+  if (settings.keep) outcome.folder = folder.path().string();
+  return outcome;
+}
+
+}  // namespace vimtak::check
