@@ -28,7 +28,9 @@ std::string number(double value) {
   return {buffer.data(), static_cast<std::size_t>(end - buffer.data())};
 }
 
-std::string integer(int value) { return std::to_string(value); }
+std::string integer(int value) {
+  return std::to_string(value);
+}
 
 const char* material_name(int parmat) {
   switch (parmat) {
@@ -95,8 +97,8 @@ std::string calculix_deck(const CALCSTATE& s, double load_kg, const DeckSettings
             " kg/cm2, parmat=" + integer(s.PARMAT) + " (" + material_name(s.PARMAT) + ")");
   d.comment("  spring thickness deln=" + number(s.DELN.value() * kMmPerCm) +
             " mm at the root, delk=" + number(s.DELK.value() * kMmPerCm) +
-            " mm at the wheel end; width bn=" + number(s.BN.value() * kMmPerCm) + " mm, bk=" +
-            number(s.BK.value() * kMmPerCm) + " mm");
+            " mm at the wheel end; width bn=" + number(s.BN.value() * kMmPerCm) +
+            " mm, bk=" + number(s.BK.value() * kMmPerCm) + " mm");
   d.comment("Wheel load: " + number(load_kg) + " kgf vertical, upwards.");
   d.comment("");
   d.comment("UNITS: length mm, force N, stress and modulus N/mm2 (MPa); 1 kgf = 9.80665 N.");
@@ -105,15 +107,16 @@ std::string calculix_deck(const CALCSTATE& s, double load_kg, const DeckSettings
   d.comment("  the plane z = 0 and bends in it.");
   d.comment("");
   d.comment("The model is the one vimtak calculates: points 1 (the wheel axle), 2 (the");
-  d.comment("spring's wheel end) to " + integer(KT) + " (the root, clamped at the fuselage), joined");
+  d.comment("spring's wheel end) to " + integer(KT) +
+            " (the root, clamped at the fuselage), joined");
   d.comment("by " + integer(KT - 1) + " straight segments; segment 1 is the axle stub, 2 to " +
             integer(KT - 1) + " the spring, each with");
   d.comment("the constant rectangular section vimtak gives it (the mean of its end points).");
   d.comment("");
 
   d.line("*HEADING");
-  d.line("Leaf-spring landing-gear leg, wheel load " + number(load_kg) + " kgf = " +
-         number(load_n) + " N");
+  d.line("Leaf-spring landing-gear leg, wheel load " + number(load_kg) +
+         " kgf = " + number(load_n) + " N");
 
   d.comment("");
   d.comment("NODES: " + integer(2 * n) + " a segment, numbered from the axle (node 1) to the root");
@@ -132,7 +135,9 @@ std::string calculix_deck(const CALCSTATE& s, double load_kg, const DeckSettings
       const double y = j == 2 * n ? yb : ya + (yb - ya) * t;
       if (j == 2 * n) {
         d.comment("point " + integer(seg + 1) +
-                  (seg + 1 == 2 ? ", the spring's wheel end" : seg + 1 == KT ? ", the root" : ""));
+                  (seg + 1 == 2    ? ", the spring's wheel end"
+                   : seg + 1 == KT ? ", the root"
+                                   : ""));
       }
       d.line(integer(++node) + ", " + number(x) + ", " + number(y) + ", 0");
     }
@@ -165,8 +170,8 @@ std::string calculix_deck(const CALCSTATE& s, double load_kg, const DeckSettings
   d.line(integer(deck_point_node(KT, n)));
 
   d.comment("");
-  d.comment("MATERIAL: linear elastic, E = " + number(s.E.value()) + " kg/cm2 x 9.80665 / 100 = " +
-            number(e_n_mm2) + " N/mm2.");
+  d.comment("MATERIAL: linear elastic, E = " + number(s.E.value()) +
+            " kg/cm2 x 9.80665 / 100 = " + number(e_n_mm2) + " N/mm2.");
   d.comment("Poisson's ratio 0: the beam's bending does not depend on it, and ccx ties the");
   d.comment("expanded sections rigidly where the section steps from one segment to the next;");
   d.comment("with 0.3 those ties stiffen the stepped leg by several per cent.");
@@ -185,8 +190,8 @@ std::string calculix_deck(const CALCSTATE& s, double load_kg, const DeckSettings
   }
   d.comment("Segment 1, the axle stub: the model's width " + number(stub_width) +
             " mm and the depth that gives the");
-  d.comment("model's fixed second moment of area JX = " + number(s.JX[1].value()) + " cm4 = " +
-            number(stub_jx) + " mm4 (b h^3 / 12). A much");
+  d.comment("model's fixed second moment of area JX = " + number(s.JX[1].value()) +
+            " cm4 = " + number(stub_jx) + " mm4 (b h^3 / 12). A much");
   d.comment("stiffer stub keeps the Newton iterations from converging.");
   d.line("*BEAM SECTION, ELSET=SEG1, MATERIAL=SPRING, SECTION=RECT");
   d.line(number(stub_width) + ", " + number(stub_depth));
@@ -195,8 +200,8 @@ std::string calculix_deck(const CALCSTATE& s, double load_kg, const DeckSettings
     const double width = s.B[seg].value() * kMmPerCm * k * k * k;
     const double thickness = s.D[seg].value() * kMmPerCm / k;
     d.comment("Segment " + integer(seg) + ": B = " + number(s.B[seg].value() * kMmPerCm) +
-              " mm, D = " + number(s.D[seg].value() * kMmPerCm) + " mm, JX = " +
-              number(s.JX[seg].value()) + " cm4");
+              " mm, D = " + number(s.D[seg].value() * kMmPerCm) +
+              " mm, JX = " + number(s.JX[seg].value()) + " cm4");
     d.line("*BEAM SECTION, ELSET=SEG" + integer(seg) + ", MATERIAL=SPRING, SECTION=RECT");
     d.line(number(width) + ", " + number(thickness));
     d.line("0, 0, 1");

@@ -1,10 +1,10 @@
 #include "check/ccx_results.h"
 
-#include "check/calculix_deck.h"
-
 #include <cmath>
 #include <cstdlib>
 #include <vector>
+
+#include "check/calculix_deck.h"
 
 namespace vimtak::check {
 namespace {
@@ -97,8 +97,9 @@ DatProblem read_dat_answer(std::string_view dat, int axle_node, int spring_end_n
       return DatProblem::Missing;
     }
     if (found->node != w.node) {
-      why = std::string("the displacements of node set ") + w.set + " in the .dat file are of node " +
-            std::to_string(found->node) + ", not of node " + std::to_string(w.node);
+      why = std::string("the displacements of node set ") + w.set +
+            " in the .dat file are of node " + std::to_string(found->node) + ", not of node " +
+            std::to_string(w.node);
       return DatProblem::Missing;
     }
     // ccx prints the time with 7 significant digits.

@@ -19,7 +19,7 @@ namespace vimtak::check {
 
 struct NodeDisplacement {
   int node = 0;
-  double time = 0;            // the step time of the block
+  double time = 0;                // the step time of the block
   double vx = 0, vy = 0, vz = 0;  // mm
 };
 

@@ -48,8 +48,8 @@ std::string error_line(const std::string& log) {
   // ccx continues a message on the next line; take that one too.
   if (end != std::string::npos) {
     const std::size_t next = log.find('\n', end + 1);
-    std::string more = log.substr(end + 1, next == std::string::npos ? std::string::npos
-                                                                     : next - end - 1);
+    std::string more =
+        log.substr(end + 1, next == std::string::npos ? std::string::npos : next - end - 1);
     const std::size_t first = more.find_first_not_of(' ');
     if (first != std::string::npos && more.find('*') == std::string::npos)
       line += " " + more.substr(first);
@@ -92,8 +92,8 @@ class Folder {
   }
   bool create(std::string& why) {
     const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") +
-                          "/vimtak-ccx-XXXXXX";
+    std::string pattern =
+        std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/vimtak-ccx-XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr) {
       why = "cannot create a temporary folder " + pattern + ": " + std::strerror(errno);
       return false;
@@ -120,6 +120,7 @@ bool run_in_group(const std::string& binary, const std::filesystem::path& folder
                   double timeout_seconds, Ended& ended, int& exec_errno) {
   const std::vector<std::string> env_text = ccx_environment();
   std::vector<char*> envp;
+  envp.reserve(env_text.size() + 1);
   for (const std::string& e : env_text) envp.push_back(const_cast<char*>(e.c_str()));
   envp.push_back(nullptr);
   std::string arg0 = binary, arg1 = "-i", arg2 = kJob;
@@ -144,8 +145,8 @@ bool run_in_group(const std::string& binary, const std::filesystem::path& folder
     int error = 0;
     const int in = ::open("/dev/null", O_RDONLY);
     const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (in < 0 || out < 0 || ::chdir(dir.c_str()) != 0 || ::dup2(in, 0) < 0 ||
-        ::dup2(out, 1) < 0 || ::dup2(out, 2) < 0) {
+    if (in < 0 || out < 0 || ::chdir(dir.c_str()) != 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 ||
+        ::dup2(out, 2) < 0) {
       error = errno;
     } else {
       ::execve(binary.c_str(), argv.data(), envp.data());
@@ -208,7 +209,7 @@ std::string find_on_path(const std::string& name, const char* path) {
   while (true) {
     const std::size_t colon = rest.find(':');
     const std::string_view dir = rest.substr(0, colon);
-    const std::string candidate = (dir.empty() ? std::string(".") : std::string(dir)) + "/" + name;
+    std::string candidate = (dir.empty() ? std::string(".") : std::string(dir)) + "/" + name;
     if (executable_file(candidate)) return candidate;
     if (colon == std::string_view::npos) return {};
     rest.remove_prefix(colon + 1);
@@ -228,9 +229,9 @@ CcxOutcome run_ccx(const std::string& deck, const CcxSettings& settings) {
     }
   } else if (!executable_file(binary)) {
     outcome.status = CcxStatus::MissingBinary;
-    outcome.message = binary + ": " +
-                      (::access(binary.c_str(), F_OK) != 0 ? "no such file"
-                                                          : "not an executable file");
+    outcome.message =
+        binary + ": " +
+        (::access(binary.c_str(), F_OK) != 0 ? "no such file" : "not an executable file");
     return outcome;
   }
 
@@ -268,15 +269,16 @@ CcxOutcome run_ccx(const std::string& deck, const CcxSettings& settings) {
     const std::string log = read_file(folder.path() / "ccx.log");
     if (WIFSIGNALED(ended.status)) {
       outcome.status = CcxStatus::Failed;
-      outcome.message = std::string("ccx was killed by signal ") + std::to_string(WTERMSIG(ended.status));
+      outcome.message =
+          std::string("ccx was killed by signal ") + std::to_string(WTERMSIG(ended.status));
     } else if (WEXITSTATUS(ended.status) != 0) {
       const std::string error = error_line(log);
       outcome.status = gave_up_iterating(log) ? CcxStatus::NotConverged : CcxStatus::Failed;
-      outcome.message = std::string(outcome.status == CcxStatus::NotConverged
-                                        ? "ccx did not converge"
-                                        : "ccx failed") +
-                        " (exit status " + std::to_string(WEXITSTATUS(ended.status)) + ")" +
-                        (error.empty() ? "" : ": " + error);
+      outcome.message =
+          std::string(outcome.status == CcxStatus::NotConverged ? "ccx did not converge"
+                                                                : "ccx failed") +
+          " (exit status " + std::to_string(WEXITSTATUS(ended.status)) + ")" +
+          (error.empty() ? "" : ": " + error);
     } else {
       const std::filesystem::path dat = folder.path() / (std::string(kJob) + ".dat");
       std::error_code ec;

@@ -134,8 +134,8 @@ TEST_P(DeckStructure, ReadBackMatchesTheRecord) {
     ASSERT_EQ(card.data.size(), 2U);
     const double width = field_number(card.data[0].at(0));
     const double thickness = field_number(card.data[0].at(1));
-    expect_relative(width * thickness * thickness * thickness / 12, s.JX[seg].value() * 1e4,
-                    1e-12, "JX of segment " + std::to_string(seg));
+    expect_relative(width * thickness * thickness * thickness / 12, s.JX[seg].value() * 1e4, 1e-12,
+                    "JX of segment " + std::to_string(seg));
     if (seg == 1) {
       EXPECT_EQ(width, s.B[1].value() * 10);
     } else {
@@ -175,7 +175,8 @@ TEST_P(DeckStructure, ReadBackMatchesTheRecord) {
   ASSERT_EQ(prints.size(), 2U);
   EXPECT_EQ(prints[0]->params.at("NSET"), "AXLE");
   EXPECT_EQ(prints[1]->params.at("NSET"), "SPRINGEND");
-  for (const DeckCard* p : prints) EXPECT_EQ(p->data, (std::vector<std::vector<std::string>>{{"U"}}));
+  for (const DeckCard* p : prints)
+    EXPECT_EQ(p->data, (std::vector<std::vector<std::string>>{{"U"}}));
   EXPECT_EQ(cards.back().keyword, "END STEP");
   // The model comes before the step, the load and the output inside it.
   std::vector<std::string> order;
@@ -193,7 +194,8 @@ TEST_P(DeckStructure, ReadBackMatchesTheRecord) {
 INSTANTIATE_TEST_SUITE_P(
     Designs, DeckStructure,
     ::testing::Values(DeckCase{"typical_design_load", testing::kTypicalDesign, 733.0, 2, 1.0},
-                      DeckCase{"typical_four_times_weight", testing::kTypicalDesign, 2400.0, 2, 1.0},
+                      DeckCase{"typical_four_times_weight", testing::kTypicalDesign, 2400.0, 2,
+                               1.0},
                       DeckCase{"glass_fibre", kGlassFibre, 878.4776190557506, 2, 1.0},
                       DeckCase{"titanium_one_element", kTitanium, 2400.0, 1, 1.0},
                       DeckCase{"titanium_fine", kTitanium, 2400.0, 4, 1.0},
@@ -243,8 +245,8 @@ TEST(Deck, CommentsSayTheUnitsAndChoices) {
   const std::string deck = calculix_deck(state_with_model(testing::kTypicalDesign), 733.0);
   for (const char* text :
        {"length mm, force N, stress and modulus N/mm2", "1 kgf = 9.80665 N", "Poisson's ratio 0",
-        "B32R", "NLGEOM", "automatic increments", "1000", "JX = 1000 cm4", "thickness D",
-        "width B", "clamped", "9.80665 / 100", "733 kgf"}) {
+        "B32R", "NLGEOM", "automatic increments", "1000", "JX = 1000 cm4", "thickness D", "width B",
+        "clamped", "9.80665 / 100", "733 kgf"}) {
     EXPECT_NE(deck.find(text), std::string::npos) << text;
   }
   // Each group of cards is introduced by a comment line.
@@ -252,9 +254,9 @@ TEST(Deck, CommentsSayTheUnitsAndChoices) {
   std::string line, before;
   int introduced = 0;
   while (std::getline(in, line)) {
-    for (const char* card : {"*NODE, ", "*MATERIAL", "*BOUNDARY", "*STEP", "*CLOAD",
-                             "*NODE PRINT, NSET=AXLE", "*BEAM SECTION, ELSET=SEG1,",
-                             "*ELEMENT, TYPE=B32R, ELSET=SEG1"}) {
+    for (const char* card :
+         {"*NODE, ", "*MATERIAL", "*BOUNDARY", "*STEP", "*CLOAD", "*NODE PRINT, NSET=AXLE",
+          "*BEAM SECTION, ELSET=SEG1,", "*ELEMENT, TYPE=B32R, ELSET=SEG1"}) {
       if (line.rfind(card, 0) == 0 && line != "*ELEMENT, TYPE=B32R, ELSET=SEG10" &&
           line != "*ELEMENT, TYPE=B32R, ELSET=SEG11") {
         EXPECT_EQ(before.rfind("** ", 0), 0U) << "no comment above " << line;

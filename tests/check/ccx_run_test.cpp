@@ -2,11 +2,10 @@
 // fails, does not converge, hangs or writes no answer.
 #include "check/ccx_run.h"
 
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
@@ -103,8 +102,8 @@ class CcxRun : public ::testing::Test {
 // holding the deck as leg.inp.
 std::string good_ccx_body() {
   return std::string("[ \"$1\" = -i ] && [ \"$2\" = leg ] && [ $# -eq 2 ] || exit 3\n") +
-         "printf '" + kDeck + "' | cmp -s - leg.inp || exit 4\n" + "echo \"$OMP_NUM_THREADS\" > threads\n" +
-         "cat > leg.dat <<'END'\n" + kGoodDat + "END\n";
+         "printf '" + kDeck + "' | cmp -s - leg.inp || exit 4\n" +
+         "echo \"$OMP_NUM_THREADS\" > threads\n" + "cat > leg.dat <<'END'\n" + kGoodDat + "END\n";
 }
 
 TEST_F(CcxRun, SolvedGivesTheDisplacementsAtTheFullLoad) {
@@ -129,12 +128,12 @@ TEST_F(CcxRun, FoundOnThePath) {
 
 TEST_F(CcxRun, PathSearchSkipsFoldersAndFilesThatCannotRun) {
   fs::create_directories(dir_path() / "a" / "ccx");  // a folder named ccx
-  std::ofstream(dir_path() / "b" / "ccx");            // no folder b: nothing written
+  std::ofstream(dir_path() / "b" / "ccx");           // no folder b: nothing written
   fs::create_directory(dir_path() / "c");
   std::ofstream(dir_path() / "c" / "ccx") << "not executable";
   const std::string found = script("exit 0\n");
-  const std::string path = (dir_path() / "a").string() + ":" + (dir_path() / "c").string() + ":" +
-                           bin().string();
+  const std::string path =
+      (dir_path() / "a").string() + ":" + (dir_path() / "c").string() + ":" + bin().string();
   EXPECT_EQ(find_on_path("ccx", path.c_str()), found);
   EXPECT_EQ(find_on_path("ccx", (dir_path() / "a").c_str()), "");
   EXPECT_EQ(find_on_path("ccx", nullptr), "");
@@ -261,8 +260,7 @@ TEST_F(CcxRun, TimeoutKillsTheWholeProcessGroup) {
   // The stand-in starts a child of its own and waits for it, as a solver with helper
   // processes would; both must go when the time is up.
   const fs::path pid_file = dir_path() / "child.pid";
-  const std::string binary =
-      script("sleep 60 &\necho $! > " + pid_file.string() + "\nwait\n");
+  const std::string binary = script("sleep 60 &\necho $! > " + pid_file.string() + "\nwait\n");
   const auto start = std::chrono::steady_clock::now();
   const CcxOutcome outcome = run(binary, 0.5);
   const double took =

@@ -9,9 +9,9 @@
 namespace vimtak::testing {
 
 struct DeckCard {
-  std::string keyword;                        // upper case, without the '*'
-  std::map<std::string, std::string> params;  // NAME=VALUE, or NAME -> ""
-  std::vector<std::vector<std::string>> data; // the fields of every data line
+  std::string keyword;                         // upper case, without the '*'
+  std::map<std::string, std::string> params;   // NAME=VALUE, or NAME -> ""
+  std::vector<std::vector<std::string>> data;  // the fields of every data line
 };
 
 std::vector<DeckCard> read_deck_cards(const std::string& deck);
