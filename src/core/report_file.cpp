@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+#include "core/descriptor_io.h"
 #include "core/run_error.h"
 
 namespace vimtak {
@@ -23,7 +24,7 @@ int code_for_open_failure(int error_number) {
 }
 
 int ReportFile::create(const char* path) {
-  fd_ = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  fd_ = open_above_standard_streams(path, O_WRONLY | O_CREAT | O_TRUNC);
   if (fd_ < 0) return code_for_open_failure(errno);
   used_ = 0;
   return 0;
@@ -45,13 +46,7 @@ void ReportFile::put(char c) {
 }
 
 void ReportFile::write_block() {
-  std::size_t done = 0;
-  while (done < used_) {
-    const ssize_t n = ::write(fd_, block_.data() + done, used_ - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) stop_with_runtime_error(error_code::kDiskWrite);
-    done += static_cast<std::size_t>(n);
-  }
+  if (write_all(fd_, block_.data(), used_) != 0) stop_with_runtime_error(error_code::kDiskWrite);
   used_ = 0;
 }
 

@@ -7,6 +7,8 @@
 #include <csignal>
 #include <cstring>
 
+#include "core/descriptor_io.h"
+
 // Linker-provided bounds of the executable image and of its code.
 extern "C" const char
     __executable_start;       // NOLINT(bugprone-reserved-identifier): the linker's name
@@ -72,12 +74,7 @@ std::size_t collect_callers(std::uintptr_t frame, std::uint32_t* places, std::si
 [[noreturn]] void report_and_exit(int code, const std::uint32_t* places, std::size_t count) {
   char message[kRuntimeMessageRoom];
   const std::size_t size = format_runtime_error(code, places, count, message);
-  std::size_t written = 0;
-  while (written < size) {
-    const ssize_t n = ::write(STDOUT_FILENO, message + written, size - written);
-    if (n <= 0) break;
-    written += static_cast<std::size_t>(n);
-  }
+  static_cast<void>(write_all(STDOUT_FILENO, message, size));  // the exit status says it too
   ::_exit(code);
 }
 

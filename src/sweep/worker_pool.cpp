@@ -14,6 +14,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "core/descriptor_io.h"
 #include "core/run_error.h"
 
 namespace vimtak::sweep {
@@ -49,15 +50,7 @@ bool read_whole(int fd, void* data, std::size_t size) {
 }
 
 bool write_whole(int fd, const void* data, std::size_t size) {
-  const auto* at = static_cast<const char*>(data);
-  while (size > 0) {
-    const ssize_t n = ::write(fd, at, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    at += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
+  return write_all(fd, data, size) == 0;
 }
 
 void close_fd(int& fd) {
