@@ -3,18 +3,14 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <system_error>
+
+#include "core/replaced_file.h"
 
 namespace vimtak::plot {
 namespace {
 
 IoFailure failure_from_errno() {
   return IoFailure{std::strerror(errno)};
-}
-
-void remove_if_regular(const std::filesystem::path& path) {
-  std::error_code ignored;
-  if (std::filesystem::is_regular_file(path, ignored)) std::filesystem::remove(path, ignored);
 }
 
 }  // namespace
@@ -35,17 +31,12 @@ std::variant<std::string, IoFailure> read_whole_file(const std::filesystem::path
 
 std::optional<IoFailure> write_whole_file(const std::filesystem::path& path,
                                           std::string_view bytes) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return failure_from_errno();
-  errno = 0;
-  const bool written =
-      std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fflush(file) == 0;
-  const IoFailure write_failure = failure_from_errno();
-  const bool closed = std::fclose(file) == 0;
-  const IoFailure close_failure = failure_from_errno();
-  if (written && closed) return std::nullopt;
-  remove_if_regular(path);
-  return written ? close_failure : write_failure;
+  ReplacedFile picture(path.string());
+  int error = picture.open();
+  if (error == 0) error = picture.write(bytes);
+  if (error == 0) error = picture.commit();
+  if (error == 0) return std::nullopt;
+  return IoFailure{std::strerror(error)};
 }
 
 }  // namespace vimtak::plot

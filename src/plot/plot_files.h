@@ -1,9 +1,9 @@
 // The plotter's two files: the report, read whole, and the picture, written whole.
 //
 // Failures come back with the system's own words for them ("No such file or
-// directory"). A picture that could not be written completely is removed again, so
-// a failed write leaves no partial file behind; only a regular file is ever removed,
-// never a device or whatever else the path names.
+// directory"). The picture is written to a temporary file beside it and renamed over
+// it once complete, so a failed write leaves an existing picture untouched and no
+// partial file behind.
 #pragma once
 
 #include <filesystem>
@@ -20,7 +20,7 @@ struct IoFailure {
 
 std::variant<std::string, IoFailure> read_whole_file(const std::filesystem::path& path);
 
-// Creates or truncates `path` and writes `bytes` to it.
+// Replaces `path` (or creates it) with a file holding `bytes`.
 std::optional<IoFailure> write_whole_file(const std::filesystem::path& path,
                                           std::string_view bytes);
 

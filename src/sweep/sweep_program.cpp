@@ -11,6 +11,7 @@
 #include <string>
 #include <system_error>
 
+#include "core/replaced_file.h"
 #include "sweep/command_line.h"
 #include "sweep/design_grid.h"
 #include "sweep/ordered_rows.h"
@@ -93,49 +94,36 @@ class StopSignals {
   struct sigaction old_terminate_ {};
 };
 
-// The result file, or standard output for "-". Write errors are remembered for close.
+// The result file, or standard output for "-". The rows go to `<RESULTS>.partial`
+// beside it, renamed over it when the run is done (cut short or not), so a reader of
+// the result file never sees half of it. A write error is kept and reported by close.
 class ResultFile {
  public:
-  explicit ResultFile(std::string path) : path_(std::move(path)) {}
-  ResultFile(const ResultFile&) = delete;
-  ResultFile& operator=(const ResultFile&) = delete;
-  ~ResultFile() {
-    if (file_ != nullptr && file_ != stdout) std::fclose(file_);
+  explicit ResultFile(const std::string& path) : path_(path) {
+    if (path == "-") {
+      file_.emplace(ReplacedFile::StandardOutput{});
+    } else {
+      file_.emplace(path, partial_path_of(path));
+    }
   }
 
-  bool open(std::string& error) {
-    file_ = path_ == "-" ? stdout : std::fopen(path_.c_str(), "w");
-    if (file_ == nullptr) error = std::strerror(errno);
-    return file_ != nullptr;
-  }
-  void write(std::string_view text) {
-    if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() && error_ == 0)
-      error_ = errno;
-  }
-  // Closes the file; false, with the file removed, when any write failed.
-  bool close(std::string& error) {
-    const bool flushed = std::fflush(file_) == 0;
-    if (!flushed && error_ == 0) error_ = errno;
-    const bool closed = file_ == stdout || std::fclose(file_) == 0;
-    if (!closed && error_ == 0) error_ = errno;
-    file_ = nullptr;
-    if (error_ == 0) return true;
-    error = std::strerror(error_);
-    if (path_ != "-") std::remove(path_.c_str());
-    return false;
-  }
-  // Closes and removes the file: a run that failed leaves no result behind.
-  void discard() {
-    std::string ignored;
-    close(ignored);
-    if (path_ != "-") std::remove(path_.c_str());
-  }
+  bool open(std::string& error) { return succeeded(file_->open(), error); }
+  void write(std::string_view text) { static_cast<void>(file_->write(text)); }
+  // Puts the complete file in place; false, with the target untouched and the partial
+  // file removed, when any step failed.
+  bool close(std::string& error) { return succeeded(file_->commit(), error); }
+  // Removes the partial file: a run that failed leaves the result file as it was.
+  void discard() { file_->discard(); }
   const std::string& path() const { return path_; }
 
  private:
+  static bool succeeded(int code, std::string& error) {
+    if (code != 0) error = std::strerror(code);
+    return code == 0;
+  }
+
   std::string path_;
-  std::FILE* file_ = nullptr;
-  int error_ = 0;
+  std::optional<ReplacedFile> file_;
 };
 
 // Everything that becomes of a finished design: its row, its count in the summary,
@@ -221,6 +209,10 @@ int sweep_grid(const DesignGrid& grid, const SweepOptions& options) {
 }
 
 }  // namespace
+
+std::string partial_path_of(const std::string& results_path) {
+  return results_path + ".partial";
+}
 
 int run_sweep(const std::vector<std::string_view>& arguments) {
   const CommandLine command = parse_command_line(arguments, available_cores());

@@ -8,10 +8,15 @@
 // ends with the summary on standard error and status 0.
 //
 // SIGINT (Ctrl-C) or SIGTERM stops the workers; the rows already finished are kept and
-// the file's last line says that the run was cut short; exit status 130. A result file
-// that cannot be written is removed: status 1.
+// the file's last line says that the run was cut short; exit status 130.
+//
+// The rows are written to `<RESULTS>.partial` beside the result file and renamed over
+// it at the end, so the result file is always whole: the previous one until the run is
+// done, then the new one. A result file that cannot be written leaves the previous one
+// as it was and no partial file: status 1.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -20,6 +25,9 @@ namespace vimtak::sweep {
 inline constexpr int kStatusFailed = 1;
 inline constexpr int kStatusBadInput = 2;
 inline constexpr int kStatusInterrupted = 130;
+
+// The file the rows go to while the run lasts.
+std::string partial_path_of(const std::string& results_path);
 
 // `arguments` without the program name.
 int run_sweep(const std::vector<std::string_view>& arguments);
