@@ -54,10 +54,16 @@ class Parser {
 
   CommandLine parse() {
     for (std::size_t at = 0; at < arguments_.size() && line_.error.empty(); ++at) take(at);
-    if (line_.error.empty() && !line_.options.help && line_.options.designs_path.empty())
+    SweepOptions& o = line_.options;
+    if (!line_.error.empty() || o.help || o.version) return line_;
+    if (o.merge)
+      check_merge();
+    else if (more_than_one_file_)
+      line_.error = "more than one design file given";
+    else if (o.designs_path.empty())
       line_.error = "no design file given";
-    if (line_.error.empty() && line_.options.results_path.empty())
-      line_.options.results_path = default_results_path(line_.options.designs_path);
+    else if (o.results_path.empty())
+      o.results_path = default_results_path(o.designs_path);
     return line_;
   }
 
@@ -69,21 +75,36 @@ class Parser {
       options_ended_ = true;
     else if (word == "-h" || word == "--help")
       line_.options.help = true;
+    else if (word == "--version")
+      line_.options.version = true;
     else if (const OptionValue jobs = option_value(arguments_, at, "-j", "--jobs"); jobs.matched)
-      take_count(jobs, "-j", kMostWorkers,
-                 [&](std::uint64_t n) { line_.options.workers = static_cast<int>(n); });
+      take_count(jobs, "-j", kMostWorkers, [&](std::uint64_t n) {
+        line_.options.workers = static_cast<int>(n);
+        workers_given_ = true;
+      });
     else if (const OptionValue max = option_value(arguments_, at, "", "--max"); max.matched)
-      take_count(max, "--max", UINT64_MAX, [&](std::uint64_t n) { line_.options.max_designs = n; });
+      take_count(max, "--max", UINT64_MAX, [&](std::uint64_t n) {
+        line_.options.max_designs = n;
+        max_given_ = true;
+      });
     else if (const OptionValue output = option_value(arguments_, at, "-o", "--output");
              output.matched)
-      take_output(output);
+      take_output(output, "-o", false);
+    else if (const OptionValue shard = option_value(arguments_, at, "", "--shard"); shard.matched)
+      take_shard(shard);
+    else if (const OptionValue resume = option_value(arguments_, at, "", "--resume");
+             resume.matched)
+      take_output(resume, "--resume", true);
+    else if (const OptionValue merge = option_value(arguments_, at, "", "--merge"); merge.matched)
+      take_output(merge, "--merge", true);
     else
       line_.error = "unknown option " + std::string(word);
   }
 
   void take_file(std::string_view word) {
+    line_.options.merge_inputs.emplace_back(word);
     if (!line_.options.designs_path.empty())
-      line_.error = "more than one design file given";
+      more_than_one_file_ = true;
     else
       line_.options.designs_path = word;
   }
@@ -99,16 +120,50 @@ class Parser {
       store(*n);
   }
 
-  void take_output(const OptionValue& option) {
-    if (!option.value || option.value->empty())
-      line_.error = "-o needs a file name, or - for standard output";
+  // -o FILE, --resume RESULTS or --merge OUT: the one result file of the run.
+  void take_output(const OptionValue& option, std::string_view name, bool file_only) {
+    SweepOptions& o = line_.options;
+    if (!option.value || option.value->empty() || (file_only && *option.value == "-")) {
+      line_.error = std::string(name) + " needs a file name" +
+                    (file_only ? "" : ", or - for standard output");
+      return;
+    }
+    if (!output_option_.empty()) {
+      line_.error = output_option_ == name ? std::string(name) + " is given twice"
+                                           : std::string(name) + " and " + output_option_ +
+                                                 " cannot be given together";
+      return;
+    }
+    output_option_ = name;
+    o.results_path = *option.value;
+    o.resume = name == "--resume";
+    o.merge = name == "--merge";
+  }
+
+  void take_shard(const OptionValue& option) {
+    const std::optional<Shard> shard = option.value ? read_shard(*option.value) : std::nullopt;
+    if (!shard)
+      line_.error = "--shard needs K/N, two whole numbers with 1 <= K <= N";
     else
-      line_.options.results_path = *option.value;
+      line_.options.shard = *shard;
+    shard_given_ = true;
+  }
+
+  void check_merge() {
+    if (shard_given_ || workers_given_ || max_given_)
+      line_.error = "--merge takes no other option";
+    else if (line_.options.merge_inputs.empty())
+      line_.error = "--merge needs the files to join after OUT";
   }
 
   const std::vector<std::string_view>& arguments_;
   CommandLine line_;
   bool options_ended_ = false;
+  bool more_than_one_file_ = false;
+  bool shard_given_ = false;
+  bool workers_given_ = false;
+  bool max_given_ = false;
+  std::string output_option_;
 };
 
 }  // namespace

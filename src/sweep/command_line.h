@@ -1,19 +1,27 @@
 // The command line of vimtak-sweep:
 //
-//   vimtak-sweep [-j N] [-o FILE] [--max N] DESIGNS.csv
+//   vimtak-sweep [-j N] [-o FILE] [--max N] [--shard K/N] DESIGNS.csv
+//   vimtak-sweep --resume RESULTS [-j N] [--max N] [--shard K/N] DESIGNS.csv
+//   vimtak-sweep --merge OUT FILE...
+//   vimtak-sweep --help | --version
 //
 // -j N (also -jN, --jobs N, --jobs=N): N worker processes, 1 or more; default all the
 // cores the process may run on. -o FILE: the result file, "-" for standard output;
 // default DESIGNS.results.csv beside DESIGNS.csv (a name without ".csv" gets
 // ".results.csv" appended). --max N (also --max=N): the largest grid accepted, default
-// one million designs. -h, --help: the usage text. Options may stand before or after
-// the file name; "--" ends the options.
+// one million designs. --shard K/N: only the designs of shard K of N (sweep/shard.h).
+// --resume RESULTS: continue the run into RESULTS, which takes the place of -o.
+// --merge OUT FILE...: join result files into OUT; it takes no other option. -h,
+// --help: the usage text; --version: the version. Options may stand before or after
+// the file names; "--" ends the options.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "sweep/shard.h"
 
 namespace vimtak::sweep {
 
@@ -22,7 +30,12 @@ struct SweepOptions {
   std::string results_path;  // "-": standard output
   int workers = 1;
   std::uint64_t max_designs = 0;
+  Shard shard;
+  bool resume = false;                   // continue into results_path
+  bool merge = false;                    // join merge_inputs into results_path
+  std::vector<std::string> merge_inputs;
   bool help = false;
+  bool version = false;
 };
 
 struct CommandLine {

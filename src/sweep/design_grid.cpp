@@ -36,14 +36,72 @@ std::string_view trimmed(std::string_view text) {
   return text;
 }
 
-std::vector<std::string_view> cells_of(std::string_view line) {
-  std::vector<std::string_view> cells;
-  for (std::size_t comma; (comma = line.find(',')) != std::string_view::npos;) {
-    cells.push_back(trimmed(line.substr(0, comma)));
-    line.remove_prefix(comma + 1);
+// The cells of one line, or the first cell whose quotes are wrong.
+struct LineCells {
+  std::vector<std::string> cells;  // without their quotes and surrounding blanks
+  int bad_column = 0;              // > 0: this cell's quotes are wrong, as `fault` says
+  std::string fault;
+};
+
+bool is_blank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+// Reads one quoted cell that starts at line[at] == '"'; advances `at` past the closing
+// quote.
+std::optional<std::string> quoted_cell(std::string_view line, std::size_t& at) {
+  std::string cell;
+  for (++at; at < line.size(); ++at) {
+    if (line[at] != '"') {
+      cell += line[at];
+    } else if (at + 1 < line.size() && line[at + 1] == '"') {
+      cell += '"';
+      ++at;
+    } else {
+      ++at;
+      return cell;
+    }
   }
-  cells.push_back(trimmed(line));
-  return cells;
+  return std::nullopt;
+}
+
+LineCells cells_of(std::string_view line, char separator) {
+  LineCells result;
+  std::size_t at = 0;
+  for (;;) {
+    const int column = static_cast<int>(result.cells.size()) + 1;
+    while (at < line.size() && is_blank(line[at])) ++at;
+    std::string cell;
+    if (at < line.size() && line[at] == '"') {
+      std::optional<std::string> quoted = quoted_cell(line, at);
+      if (!quoted) return {{}, column, "the quoted cell has no closing quote on its line"};
+      cell = std::string(trimmed(*quoted));
+      while (at < line.size() && is_blank(line[at])) ++at;
+      if (at < line.size() && line[at] != separator)
+        return {{}, column, "the cell goes on after its closing quote"};
+    } else {
+      const std::size_t end = std::min(line.find(separator, at), line.size());
+      cell = std::string(trimmed(line.substr(at, end - at)));
+      at = end;
+    }
+    result.cells.push_back(std::move(cell));
+    if (at == line.size()) return result;
+    ++at;  // past the separator
+  }
+}
+
+// ';' when the header separates its names by semicolons (outside quotes), else ','.
+char separator_of(std::string_view header) {
+  bool quoted = false;
+  for (char c : header) {
+    if (c == '"') quoted = !quoted;
+    if (c == ';' && !quoted) return ';';
+  }
+  return ',';
+}
+
+std::string quoted_text(std::string_view text) {
+  return "\"" + std::string(text) + "\"";
 }
 
 std::optional<int> answer_named(std::string_view name) {
@@ -105,7 +163,10 @@ struct GridBuilder {
   DesignGrid grid;
 
   std::optional<GridError> read_header(const Line& line) {
-    const std::vector<std::string_view> names = cells_of(line.text);
+    grid.separator_ = separator_of(line.text);
+    const LineCells cells = cells_of(line.text, grid.separator_);
+    if (cells.bad_column > 0) return GridError{line.number, cells.bad_column, {}, cells.fault};
+    const std::vector<std::string>& names = cells.cells;
     std::vector<bool> seen(kAnswerCount, false);
     for (std::size_t column = 0; column < names.size(); ++column) {
       const int number = static_cast<int>(column) + 1;
@@ -133,8 +194,18 @@ struct GridBuilder {
     return GridError{line.number, 0, {}, "the header lacks the column(s) " + missing};
   }
 
+  // The header's name of column `column` (1-based), when the header has that column.
+  std::string column_name(int column) const {
+    const auto at = static_cast<std::size_t>(column - 1);
+    if (at >= grid.answer_of_column_.size()) return {};
+    return std::string(kAnswerColumns[static_cast<std::size_t>(grid.answer_of_column_[at])]);
+  }
+
   std::optional<GridError> add_row(const Line& line, std::uint64_t max_designs) {
-    const std::vector<std::string_view> texts = cells_of(line.text);
+    const LineCells cells = cells_of(line.text, grid.separator_);
+    if (cells.bad_column > 0)
+      return GridError{line.number, cells.bad_column, column_name(cells.bad_column), cells.fault};
+    const std::vector<std::string>& texts = cells.cells;
     const std::size_t columns = grid.answer_of_column_.size();
     if (texts.size() != columns)
       return GridError{line.number,
@@ -148,6 +219,11 @@ struct GridBuilder {
     bool over_limit = false;
     for (std::size_t column = 0; column < columns; ++column) {
       const int answer = grid.answer_of_column_[column];
+      if (texts[column].find(',') != std::string::npos)
+        return GridError{line.number, static_cast<int>(column) + 1,
+                         std::string(kAnswerColumns[static_cast<std::size_t>(answer)]),
+                         quoted_text(texts[column]) +
+                             " has a comma; numbers are written with a decimal point"};
       const CellReading cell = read_cell(texts[column], kind_of(answer));
       if (!cell.error.empty())
         return GridError{line.number, static_cast<int>(column) + 1,
@@ -175,16 +251,31 @@ const DesignGrid::Row& DesignGrid::row_of(std::uint64_t index) const {
   return *(after - 1);
 }
 
-DesignAnswers DesignGrid::design(std::uint64_t index) const {
+template <typename Take>
+void DesignGrid::for_each_answer(std::uint64_t index, Take take) const {
   const Row& row = row_of(index);
   std::uint64_t within_row = index - row.first_design;
-  DesignAnswers answers;
   for (std::size_t column = row.cells.size(); column-- > 0;) {
     const CellValues& cell = row.cells[column];
-    set_answer(answers, answer_of_column_[column], cell.value(within_row % cell.count()));
+    take(answer_of_column_[column], cell, within_row % cell.count());
     within_row /= cell.count();
   }
+}
+
+DesignAnswers DesignGrid::design(std::uint64_t index) const {
+  DesignAnswers answers;
+  for_each_answer(index, [&](int answer, const CellValues& cell, std::uint64_t i) {
+    set_answer(answers, answer, cell.value(i));
+  });
   return answers;
+}
+
+InputTexts DesignGrid::input_texts(std::uint64_t index) const {
+  InputTexts texts;
+  for_each_answer(index, [&](int answer, const CellValues& cell, std::uint64_t i) {
+    texts[static_cast<std::size_t>(answer)] = cell.text(i);
+  });
+  return texts;
 }
 
 int DesignGrid::line_of(std::uint64_t index) const {

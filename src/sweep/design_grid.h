@@ -2,10 +2,14 @@
 //
 // The first non-blank line is the header; it names each of the nine answer columns
 // prpos, gs, skr, po, parmat, deln, delk, bn, bk exactly once, in any order (letter
-// case is ignored). Every further non-blank line is a row with one cell per column,
-// separated by commas; blanks around a cell are ignored, lines may end in LF or CR LF,
-// and a UTF-8 byte-order mark before the header is skipped. Each cell is a number or a
-// range (sweep/grid_cell.h) in the units the dialog asks for: kg, m2, kg/cm2, mm.
+// case is ignored). Every further non-blank line is a row with one cell per column.
+// The cells are separated by commas, or by semicolons when the header has a semicolon
+// (as spreadsheets write CSV in locales with a decimal comma). A cell may be quoted
+// ("600", a doubled "" standing for a quote inside); blanks around a cell and inside
+// its quotes are ignored, lines may end in LF or CR LF, and a UTF-8 byte-order mark
+// before the header is skipped. Each cell is a number or a range (sweep/grid_cell.h) in
+// the units the dialog asks for: kg, m2, kg/cm2, mm, always with a decimal point: a
+// decimal comma is refused rather than guessed at.
 //
 // A row stands for the cartesian product of its cells. The designs are numbered from 0
 // in the order of the rows; within a row the rightmost column of the file varies
@@ -38,6 +42,9 @@ inline constexpr std::array<std::string_view, kAnswerCount> kAnswerColumns = {
 
 inline constexpr std::uint64_t kDefaultDesignLimit = 1'000'000;
 
+// The text of each answer of one design, in the order of kAnswerColumns.
+using InputTexts = std::array<std::string, kAnswerCount>;
+
 struct GridError {
   int line = 0;
   int column = 0;           // 0: the line as a whole
@@ -50,6 +57,11 @@ class DesignGrid {
   std::uint64_t size() const { return size_; }
   // The answers of design `index` (< size()).
   DesignAnswers design(std::uint64_t index) const;
+  // The answers of design `index` as texts: each as written, a range's value as its
+  // exact decimal (sweep/grid_cell.h).
+  InputTexts input_texts(std::uint64_t index) const;
+  // ',' or ';', as the design file separates its cells.
+  char separator() const { return separator_; }
   // The file line of the row that design `index` comes from.
   int line_of(std::uint64_t index) const;
 
@@ -62,10 +74,14 @@ class DesignGrid {
     std::vector<CellValues> cells;  // in the order of the file's columns
   };
   const Row& row_of(std::uint64_t index) const;
+  // Calls take(answer, cell, value number) for every column of design `index`.
+  template <typename Take>
+  void for_each_answer(std::uint64_t index, Take take) const;
 
   std::vector<int> answer_of_column_;  // the answer (index into kAnswerColumns) of each column
   std::vector<Row> rows_;
   std::uint64_t size_ = 0;
+  char separator_ = ',';
 };
 
 struct GridReading {

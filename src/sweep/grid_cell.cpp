@@ -90,6 +90,22 @@ double scaled(std::int64_t units, int exponent) {
   return exponent < 0 ? value / kPowersOfTen[-exponent] : value * kPowersOfTen[exponent];
 }
 
+// units x 10^exponent written out in decimal: no exponent, no trailing zeros after the
+// point, no point when nothing follows it.
+std::string decimal_text(std::int64_t units, int exponent) {
+  std::string digits = std::to_string(units < 0 ? -units : units);
+  if (exponent >= 0) {
+    if (units != 0) digits.append(static_cast<std::size_t>(exponent), '0');
+  } else {
+    const auto decimals = static_cast<std::size_t>(-exponent);
+    if (digits.size() <= decimals) digits.insert(0, decimals - digits.size() + 1, '0');
+    digits.insert(digits.size() - decimals, 1, '.');
+    while (digits.back() == '0') digits.pop_back();
+    if (digits.back() == '.') digits.pop_back();
+  }
+  return units < 0 ? "-" + digits : digits;
+}
+
 std::string quoted(std::string_view text) {
   return "\"" + std::string(text) + "\"";
 }
@@ -116,7 +132,7 @@ CellReading read_number(std::string_view text, CellKind kind) {
   if (!value) return {{}, quoted(text) + " is beyond the range of 64-bit numbers"};
   if (kind == CellKind::Integer && !is_small_integer(*value))
     return {{}, quoted(text) + " is not an integer from -32768 to 32767"};
-  return {CellValues::single(*value), {}};
+  return {CellValues::single(*value, text), {}};
 }
 
 std::vector<std::string_view> split_range(std::string_view text) {
@@ -185,9 +201,10 @@ CellReading read_range(std::string_view text, CellKind kind) {
 
 }  // namespace
 
-CellValues CellValues::single(double value) {
+CellValues CellValues::single(double value, std::string_view text) {
   CellValues values;
   values.single_ = value;
+  values.single_text_ = text;
   return values;
 }
 
@@ -205,6 +222,11 @@ CellValues CellValues::range(std::int64_t first, std::int64_t step, std::uint64_
 double CellValues::value(std::uint64_t i) const {
   if (!is_range_) return single_;
   return scaled(first_ + static_cast<std::int64_t>(i) * step_, exponent_);
+}
+
+std::string CellValues::text(std::uint64_t i) const {
+  if (!is_range_) return single_text_;
+  return decimal_text(first_ + static_cast<std::int64_t>(i) * step_, exponent_);
 }
 
 CellReading read_cell(std::string_view text, CellKind kind) {

@@ -10,6 +10,11 @@
 // an error; so is a range whose bounds need more than 15 significant digits in common.
 // A cell of an integer column (landing case, material) holds only integers from -32768
 // to 32767, as the dialog's integer answers do.
+//
+// Each value also has a text, the one the result file shows for it: a number as it was
+// written ("600000" stays "600000", "1.50" stays "1.50"); a value of a range as its exact
+// decimal, without an exponent and without trailing zeros ("15:16:0.5" gives "15",
+// "15.5", "16").
 #pragma once
 
 #include <cstdint>
@@ -24,16 +29,18 @@ enum class CellKind { Real, Integer };
 class CellValues {
  public:
   CellValues() = default;
-  static CellValues single(double value);
+  static CellValues single(double value, std::string_view text);
   // The values (first + i x step) x 10^exponent, i from 0 to count - 1, where every
   // first + i x step is an integer of at most 53 bits and |exponent| <= 22.
   static CellValues range(std::int64_t first, std::int64_t step, std::uint64_t count, int exponent);
 
   std::uint64_t count() const { return count_; }
   double value(std::uint64_t i) const;
+  std::string text(std::uint64_t i) const;
 
  private:
   double single_ = 0;
+  std::string single_text_;
   std::int64_t first_ = 0, step_ = 0;
   int exponent_ = 0;
   bool is_range_ = false;

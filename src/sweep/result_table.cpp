@@ -6,29 +6,128 @@
 namespace vimtak::sweep {
 namespace {
 
-void append_real(std::string& row, double value) {
-  row += ',';
-  row += shortest_text(value);
+void append_design(std::string& row, const DesignRow& d) {
+  row += std::to_string(d.number);
 }
 
-void append_integer(std::string& row, long value) {
-  row += ',';
-  row += std::to_string(value);
+template <int Answer>
+void append_input(std::string& row, const DesignRow& d) {
+  row += d.inputs[Answer];
 }
 
-void append_results(std::string& row, const DesignResult& r) {
-  for (double value : {r.PYMAX, r.VY, r.WPOS, r.WST, r.ARESS, r.APNEV, r.NY, r.DELY, r.DELX,
-                       r.DELYR, r.DELXR, r.DPP, r.GRES, r.SMAXMAX, r.ETA})
-    append_real(row, value);
+void append_ending(std::string& row, const DesignRow& d) {
+  row += ending_name(d.result.ending);
 }
 
-void append_fold_over(std::string& row, const DesignResult& r) {
-  append_real(row, r.PYMAX);
-  append_real(row, r.VY);
-  row += std::string(13, ',');
+void append_code(std::string& row, const DesignRow& d) {
+  row += std::to_string(d.result.code);
+}
+
+void append_ks(std::string& row, const DesignRow& d) {
+  row += std::to_string(d.result.KS);
+}
+
+template <double DesignResult::*Quantity>
+void append_real(std::string& row, const DesignRow& d) {
+  row += shortest_text(d.result.*Quantity);
+}
+
+constexpr auto kAlways = FilledIn::Always;
+constexpr auto kSearch = FilledIn::AfterSearch;
+constexpr auto kBalance = FilledIn::AfterBalance;
+
+const ResultColumn kBaseColumns[] = {
+    {"design", "number of the design in the grid, from 1, in file order", "", kAlways,
+     append_design},
+    {"prpos", "landing case: 1 operational, any other maximum work", "", kAlways,
+     append_input<0>},
+    {"gs", "weight of the aircraft", "kg", kAlways, append_input<1>},
+    {"skr", "wing area", "m²", kAlways, append_input<2>},
+    {"po", "tyre pressure", "kg/cm²", kAlways, append_input<3>},
+    {"parmat", "spring material (number of the dialog's table)", "", kAlways, append_input<4>},
+    {"deln", "spring thickness at the root", "mm", kAlways, append_input<5>},
+    {"delk", "spring thickness at the wheel end", "mm", kAlways, append_input<6>},
+    {"bn", "spring width at the root", "mm", kAlways, append_input<7>},
+    {"bk", "spring width at the wheel end", "mm", kAlways, append_input<8>},
+    {"ending", "converged, not-converged, fold-over or error", "", kAlways, append_ending},
+    {"code", "run-time error code of an error, else 0", "", kAlways, append_code},
+    {"ks", "last trial of the search (151: no load accepted)", "", kSearch, append_ks},
+    {"pymax", "design wheel load of one leg (fold-over: the load that folded the spring)", "kg",
+     kSearch, append_real<&DesignResult::PYMAX>},
+    {"vy", "vertical landing speed", "m/s", kSearch, append_real<&DesignResult::VY>},
+    {"wpos", "normative landing energy", "N·m", kBalance, append_real<&DesignResult::WPOS>},
+    {"wst", "energy absorbed by the two main legs", "N·m", kBalance,
+     append_real<&DesignResult::WST>},
+    {"aress", "energy absorbed by the spring of one leg", "N·m", kBalance,
+     append_real<&DesignResult::ARESS>},
+    {"apnev", "energy absorbed by the tyre of one leg", "N·m", kBalance,
+     append_real<&DesignResult::APNEV>},
+    {"ny", "load factor", "", kBalance, append_real<&DesignResult::NY>},
+    {"dely", "vertical displacement of the wheel axle", "mm", kBalance,
+     append_real<&DesignResult::DELY>},
+    {"delx", "horizontal displacement of the wheel axle", "mm", kBalance,
+     append_real<&DesignResult::DELX>},
+    {"delyr", "vertical displacement of the spring's wheel end", "mm", kBalance,
+     append_real<&DesignResult::DELYR>},
+    {"delxr", "horizontal displacement of the spring's wheel end", "mm", kBalance,
+     append_real<&DesignResult::DELXR>},
+    {"dpp", "tyre deflection", "mm", kBalance, append_real<&DesignResult::DPP>},
+    {"gres", "mass of the spring (0 when not converged)", "kg", kBalance,
+     append_real<&DesignResult::GRES>},
+    {"smaxmax", "largest normal stress in the spring", "kg/mm²", kBalance,
+     append_real<&DesignResult::SMAXMAX>},
+    {"eta", "strength margin (0 in the maximum-work case and when not converged)", "",
+     kBalance, append_real<&DesignResult::ETA>},
+};
+
+bool has_value(FilledIn filled_in, DesignEnding ending) {
+  switch (filled_in) {
+    case FilledIn::Always:
+      return true;
+    case FilledIn::AfterSearch:
+      return ending != DesignEnding::Error;
+    case FilledIn::AfterBalance:
+      break;
+  }
+  return ending == DesignEnding::Converged || ending == DesignEnding::NotConverged;
 }
 
 }  // namespace
+
+const std::span<const ResultColumn> kResultColumns = kBaseColumns;
+
+ResultLayout::ResultLayout(char separator, const std::vector<std::span<const ResultColumn>>& more)
+    : separator_(separator) {
+  for (const ResultColumn& column : kResultColumns) columns_.push_back(&column);
+  for (const std::span<const ResultColumn> group : more)
+    for (const ResultColumn& column : group) columns_.push_back(&column);
+}
+
+std::optional<std::size_t> ResultLayout::index_of(std::string_view name) const {
+  for (std::size_t i = 0; i < columns_.size(); ++i)
+    if (columns_[i]->name == name) return i;
+  return std::nullopt;
+}
+
+std::string ResultLayout::header() const {
+  std::string text;
+  for (const ResultColumn* column : columns_) {
+    if (!text.empty()) text += separator_;
+    text += column->name;
+  }
+  return text + '\n';
+}
+
+std::string ResultLayout::row(const DesignRow& design) const {
+  std::string text;
+  bool first = true;
+  for (const ResultColumn* column : columns_) {
+    if (!first) text += separator_;
+    first = false;
+    if (has_value(column->filled_in, design.result.ending)) column->append(text, design);
+  }
+  return text + '\n';
+}
 
 std::string shortest_text(double value) {
   std::array<char, 32> text{};
@@ -50,34 +149,11 @@ std::string_view ending_name(DesignEnding ending) {
   return "error";
 }
 
-std::string result_header() {
-  return "prpos,gs,skr,po,parmat,deln,delk,bn,bk,ending,code,ks,"
-         "pymax,vy,wpos,wst,aress,apnev,ny,dely,delx,delyr,delxr,dpp,gres,smaxmax,eta\n";
-}
-
-std::string result_row(const DesignAnswers& a, const DesignResult& r) {
-  std::string row = std::to_string(a.prpos);
-  for (double value : {a.gs, a.skr, a.po}) append_real(row, value);
-  append_integer(row, a.parmat);
-  for (double value : {a.deln, a.delk, a.bn, a.bk}) append_real(row, value);
-  row += ',';
-  row += ending_name(r.ending);
-  append_integer(row, r.code);
-  switch (r.ending) {
-    case DesignEnding::Converged:
-    case DesignEnding::NotConverged:
-      append_integer(row, r.KS);
-      append_results(row, r);
-      break;
-    case DesignEnding::FoldOver:
-      append_integer(row, r.KS);
-      append_fold_over(row, r);
-      break;
-    case DesignEnding::Error:
-      row += std::string(16, ',');
-      break;
-  }
-  return row + '\n';
+std::optional<DesignEnding> ending_named(std::string_view name) {
+  for (DesignEnding ending : {DesignEnding::Converged, DesignEnding::NotConverged,
+                              DesignEnding::FoldOver, DesignEnding::Error})
+    if (ending_name(ending) == name) return ending;
+  return std::nullopt;
 }
 
 std::string cut_short_line(std::uint64_t finished, std::uint64_t total) {

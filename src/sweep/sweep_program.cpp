@@ -130,15 +130,21 @@ class ResultFile {
 // the progress line.
 class SweepRecord {
  public:
-  SweepRecord(const DesignGrid& grid, ResultFile& out)
+  SweepRecord(const DesignGrid& grid, const Shard& shard, const ResultLayout& layout,
+              ResultFile& out)
       : grid_(grid),
+        shard_(shard),
+        layout_(layout),
         rows_([&out](std::string_view row) { out.write(row); }),
-        progress_(STDERR_FILENO, grid.size()) {}
+        progress_(STDERR_FILENO, shard.count(grid.size())) {}
 
-  void take(std::uint64_t index, const DesignResult& result) {
+  // The design at `position` within the shard.
+  void take(std::uint64_t position, const DesignResult& result) {
+    const std::uint64_t index = shard_.design(position);
     const DesignAnswers answers = grid_.design(index);
-    rows_.add(index, result_row(answers, result));
-    summary_.add(index, grid_.line_of(index), answers, result);
+    const InputTexts texts = grid_.input_texts(index);
+    rows_.add(position, layout_.row({index + 1, texts, result}));
+    summary_.add(index, grid_.line_of(index), answers, texts, result);
   }
   void tick() { progress_.update(summary_.finished()); }
   void end_progress() { progress_.clear(); }
@@ -147,22 +153,26 @@ class SweepRecord {
 
  private:
   const DesignGrid& grid_;
+  const Shard& shard_;
+  const ResultLayout& layout_;
   OrderedRows rows_;
   SweepSummary summary_;
   ProgressLine progress_;
 };
 
 // Runs the pool over the whole grid; no result when the workers cannot be started.
-std::optional<PoolEnd> compute_designs(const DesignGrid& grid, int workers, SweepRecord& record) {
+std::optional<PoolEnd> compute_designs(const DesignGrid& grid, const Shard& shard, int workers,
+                                       SweepRecord& record) {
   try {
     const StopSignals stop;
     PoolSetup setup;
-    setup.designs = grid.size();
+    setup.designs = shard.count(grid.size());
     setup.workers = workers;
     setup.stop_fd = stop.fd();
     setup.on_tick = [&record] { record.tick(); };
     return run_worker_pool(
-        setup, [&grid](std::uint64_t index) { return grid.design(index); },
+        setup,
+        [&grid, &shard](std::uint64_t position) { return grid.design(shard.design(position)); },
         [&record](std::uint64_t index, const DesignResult& result) { record.take(index, result); });
   } catch (const std::system_error& failure) {
     record.end_progress();
@@ -172,12 +182,12 @@ std::optional<PoolEnd> compute_designs(const DesignGrid& grid, int workers, Swee
 }
 
 // Completes the result file after the pool and gives the exit status.
-int finish_sweep(PoolEnd end, const DesignGrid& grid, SweepRecord& record, ResultFile& out) {
+int finish_sweep(PoolEnd end, std::uint64_t designs, SweepRecord& record, ResultFile& out) {
   record.end_progress();
   const std::uint64_t finished = record.summary().finished();
   if (end == PoolEnd::Stopped) {
     record.keep_waiting_rows();
-    out.write(cut_short_line(finished, grid.size()));
+    out.write(cut_short_line(finished, designs));
   }
   std::string error;
   if (!out.close(error)) {
@@ -186,7 +196,7 @@ int finish_sweep(PoolEnd end, const DesignGrid& grid, SweepRecord& record, Resul
   }
   tell(record.summary().text());
   if (end == PoolEnd::Completed) return 0;
-  complain("interrupted after " + std::to_string(finished) + " of " + std::to_string(grid.size()) +
+  complain("interrupted after " + std::to_string(finished) + " of " + std::to_string(designs) +
            " designs; the rows finished are kept");
   return kStatusInterrupted;
 }
@@ -198,14 +208,15 @@ int sweep_grid(const DesignGrid& grid, const SweepOptions& options) {
     complain("cannot create " + out.path() + ": " + error);
     return kStatusFailed;
   }
-  out.write(result_header());
-  SweepRecord record(grid, out);
-  const std::optional<PoolEnd> end = compute_designs(grid, options.workers, record);
+  const ResultLayout layout(grid.separator());
+  out.write(layout.header());
+  SweepRecord record(grid, options.shard, layout, out);
+  const std::optional<PoolEnd> end = compute_designs(grid, options.shard, options.workers, record);
   if (!end) {
     out.discard();
     return kStatusFailed;
   }
-  return finish_sweep(*end, grid, record, out);
+  return finish_sweep(*end, options.shard.count(grid.size()), record, out);
 }
 
 }  // namespace

@@ -7,12 +7,11 @@
 namespace vimtak::sweep {
 namespace {
 
-std::string answers_text(const DesignAnswers& a) {
-  return "prpos=" + std::to_string(a.prpos) + " gs=" + shortest_text(a.gs) +
-         " skr=" + shortest_text(a.skr) + " po=" + shortest_text(a.po) +
-         " parmat=" + std::to_string(a.parmat) + " deln=" + shortest_text(a.deln) +
-         " delk=" + shortest_text(a.delk) + " bn=" + shortest_text(a.bn) +
-         " bk=" + shortest_text(a.bk);
+std::string answers_text(const InputTexts& texts) {
+  std::string text;
+  for (std::size_t i = 0; i < kAnswerColumns.size(); ++i)
+    text += (i == 0 ? "" : " ") + std::string(kAnswerColumns[i]) + "=" + texts[i];
+  return text;
 }
 
 std::string results_text(const DesignResult& r) {
@@ -29,12 +28,12 @@ bool SweepSummary::holds(const DesignAnswers& answers, const DesignResult& resul
 }
 
 void SweepSummary::add(std::uint64_t index, int line, const DesignAnswers& answers,
-                       const DesignResult& result) {
+                       const InputTexts& texts, const DesignResult& result) {
   ++counts_[static_cast<std::size_t>(result.ending)];
   if (!holds(answers, result)) return;
   const bool lighter = !lightest_ || result.GRES < lightest_->result.GRES ||
                        (result.GRES == lightest_->result.GRES && index < lightest_->index);
-  if (lighter) lightest_ = Candidate{index, line, answers, result};
+  if (lighter) lightest_ = Candidate{index, line, texts, result};
 }
 
 std::uint64_t SweepSummary::finished() const {
@@ -54,8 +53,8 @@ std::string SweepSummary::text() const {
   text += "\n";
   if (!lightest_)
     return text + "No design has a margin of at least 1 in the operational landing case.\n";
-  return text + "Lightest design with a margin of at least 1 (operational landing): line " +
-         std::to_string(lightest_->line) + ", " + answers_text(lightest_->answers) + "; " +
+  return text + "Lightest design with a margin of at least 1 (operational landing): design " +
+         std::to_string(lightest_->index + 1) + ", line " + std::to_string(lightest_->line) + ", " + answers_text(lightest_->texts) + "; " +
          results_text(lightest_->result) + "\n";
 }
 

@@ -13,14 +13,17 @@
 #include <string>
 
 #include "input/readdata.h"
+#include "sweep/design_grid.h"
 #include "sweep/design_run.h"
 
 namespace vimtak::sweep {
 
 class SweepSummary {
  public:
-  // Design `index`, from the row on file line `line` (any order of indices).
-  void add(std::uint64_t index, int line, const DesignAnswers& answers, const DesignResult& result);
+  // Design `index`, from the row on file line `line` (any order of indices), its answers
+  // as numbers and as written.
+  void add(std::uint64_t index, int line, const DesignAnswers& answers, const InputTexts& texts,
+           const DesignResult& result);
 
   std::uint64_t finished() const;
   std::uint64_t count(DesignEnding ending) const {
@@ -35,7 +38,7 @@ class SweepSummary {
   struct Candidate {
     std::uint64_t index = 0;
     int line = 0;
-    DesignAnswers answers;
+    InputTexts texts;
     DesignResult result;
   };
   static bool holds(const DesignAnswers& answers, const DesignResult& result);

@@ -78,7 +78,53 @@ INSTANTIATE_TEST_SUITE_P(
                               "--max needs a whole number from 1 to 18446744073709551615"},
                       BadCase{{"d.csv", "-o"}, "-o needs a file name, or - for standard output"},
                       BadCase{{"--quiet", "d.csv"}, "unknown option --quiet"},
-                      BadCase{{"-", "d.csv"}, "unknown option -"}));
+                      BadCase{{"-", "d.csv"}, "unknown option -"},
+                      BadCase{{"--shard", "0/3", "d.csv"},
+                              "--shard needs K/N, two whole numbers with 1 <= K <= N"},
+                      BadCase{{"--shard=4/3", "d.csv"},
+                              "--shard needs K/N, two whole numbers with 1 <= K <= N"},
+                      BadCase{{"d.csv", "--shard"},
+                              "--shard needs K/N, two whole numbers with 1 <= K <= N"},
+                      BadCase{{"--resume", "-", "d.csv"}, "--resume needs a file name"},
+                      BadCase{{"d.csv", "--resume"}, "--resume needs a file name"},
+                      BadCase{{"--resume", "r.csv"}, "no design file given"},
+                      BadCase{{"--resume", "r.csv", "-o", "s.csv", "d.csv"},
+                              "-o and --resume cannot be given together"},
+                      BadCase{{"-o", "a.csv", "-o", "b.csv", "d.csv"}, "-o is given twice"},
+                      BadCase{{"--merge", "out.csv"}, "--merge needs the files to join after OUT"},
+                      BadCase{{"--merge", "out.csv", "-j", "2", "a.csv"},
+                              "--merge takes no other option"},
+                      BadCase{{"--merge", "out.csv", "--shard", "1/2", "a.csv"},
+                              "--merge takes no other option"},
+                      BadCase{{"--merge", "out.csv", "--resume", "r.csv", "a.csv"},
+                              "--resume and --merge cannot be given together"},
+                      BadCase{{"--merge", "-", "a.csv"}, "--merge needs a file name"}));
+
+TEST(CommandLine, ShardAndResumeAreTaken) {
+  const CommandLine line = parsed({"--shard", "3/7", "--resume", "r.csv", "-j", "2", "d.csv"});
+  ASSERT_EQ(line.error, "");
+  EXPECT_EQ(line.options.shard, (Shard{3, 7}));
+  EXPECT_TRUE(line.options.resume);
+  EXPECT_FALSE(line.options.merge);
+  EXPECT_EQ(line.options.results_path, "r.csv");
+  EXPECT_EQ(line.options.designs_path, "d.csv");
+  EXPECT_EQ(parsed({"d.csv"}).options.shard, (Shard{1, 1}));
+  EXPECT_EQ(parsed({"--shard=2/2", "d.csv"}).options.shard, (Shard{2, 2}));
+}
+
+TEST(CommandLine, MergeTakesItsOutputAndEveryFileAfterIt) {
+  const CommandLine line = parsed({"--merge", "all.csv", "a.csv", "b.csv", "--", "-c.csv"});
+  ASSERT_EQ(line.error, "");
+  EXPECT_TRUE(line.options.merge);
+  EXPECT_EQ(line.options.results_path, "all.csv");
+  EXPECT_EQ(line.options.merge_inputs, (std::vector<std::string>{"a.csv", "b.csv", "-c.csv"}));
+}
+
+TEST(CommandLine, VersionNeedsNoFile) {
+  const CommandLine line = parsed({"--version"});
+  EXPECT_EQ(line.error, "");
+  EXPECT_TRUE(line.options.version);
+}
 
 TEST(CommandLine, HelpNeedsNoFile) {
   const CommandLine line = parsed({"--help"});

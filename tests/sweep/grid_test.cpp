@@ -155,6 +155,42 @@ TEST(Cell, AWideRangeIsCountedWithoutBeingListed) {
   EXPECT_EQ(cell.values.value(999999999999u), 1000000000000.0);
 }
 
+struct TextCase {
+  const char* text;
+  CellKind kind;
+  std::vector<std::string> texts;  // the texts of the values, in order
+  friend void PrintTo(const TextCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+};
+
+class CellTexts : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(CellTexts, AreTheNumberAsWrittenOrTheRangesExactDecimals) {
+  const TextCase& c = GetParam();
+  const CellReading cell = read_cell(c.text, c.kind);
+  ASSERT_EQ(cell.error, "") << c.text;
+  std::vector<std::string> texts;
+  for (std::uint64_t i = 0; i < cell.values.count(); ++i) texts.push_back(cell.values.text(i));
+  EXPECT_EQ(texts, c.texts);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, CellTexts,
+    ::testing::Values(
+        TextCase{"600000", CellKind::Real, {"600000"}}, TextCase{"1.50", CellKind::Real, {"1.50"}},
+        TextCase{"+2", CellKind::Real, {"+2"}}, TextCase{"1.5e3", CellKind::Real, {"1.5e3"}},
+        TextCase{".5", CellKind::Real, {".5"}}, TextCase{"-0", CellKind::Real, {"-0"}},
+        TextCase{"1e0", CellKind::Integer, {"1e0"}},
+        TextCase{"15:16:0.5", CellKind::Real, {"15", "15.5", "16"}},
+        TextCase{"0:0.3:0.1", CellKind::Real, {"0", "0.1", "0.2", "0.3"}},
+        TextCase{"-1:1:0.5", CellKind::Real, {"-1", "-0.5", "0", "0.5", "1"}},
+        TextCase{"1e1:3e1:1e1", CellKind::Real, {"10", "20", "30"}},
+        TextCase{"599000:601000:1000", CellKind::Real, {"599000", "600000", "601000"}},
+        TextCase{"0.001:0.003:0.001", CellKind::Real, {"0.001", "0.002", "0.003"}},
+        TextCase{"20.0:21.0:0.25", CellKind::Real, {"20", "20.25", "20.5", "20.75", "21"}},
+        TextCase{"1e-22:2e-22:1e-22", CellKind::Real,
+                 {"0.0000000000000000000001", "0.0000000000000000000002"}},
+        TextCase{"3:1:-1", CellKind::Integer, {"3", "2", "1"}}));
+
 // ---- Whole files ------------------------------------------------------------------
 
 constexpr const char* kHeader = "prpos,gs,skr,po,parmat,deln,delk,bn,bk\n";
@@ -238,6 +274,76 @@ TEST(Grid, TheLimitMayBeReachedExactly) {
   EXPECT_EQ(grid_of(std::string(kHeader) + "1,600,10,2,3,1:10:1,12,1:10:1,40\n", 100).size(), 100u);
 }
 
+// ---- Separators and quotes ------------------------------------------------------------
+
+// The designs of a grid: for each, its answers as numbers and as texts.
+struct Listed {
+  std::vector<std::vector<double>> numbers;
+  std::vector<InputTexts> texts;
+  std::vector<int> lines;
+  bool operator==(const Listed&) const = default;
+};
+
+Listed listed(const DesignGrid& grid) {
+  Listed l;
+  for (std::uint64_t i = 0; i < grid.size(); ++i) {
+    const DesignAnswers a = grid.design(i);
+    l.numbers.push_back({static_cast<double>(a.prpos), a.gs, a.skr, a.po,
+                         static_cast<double>(a.parmat), a.deln, a.delk, a.bn, a.bk});
+    l.texts.push_back(grid.input_texts(i));
+    l.lines.push_back(grid.line_of(i));
+  }
+  return l;
+}
+
+const std::string kCommaForm =
+    "prpos,gs,skr,po,parmat,deln,delk,bn,bk\n"
+    "1,600,10,2,3:4:1,20:24:2,12,60,40\n"
+    "0,612.5,9.75,1.8,5,31.5,17.25,85:95:5,62.5\n";
+
+struct FormCase {
+  const char* name;
+  std::string text;
+  friend void PrintTo(const FormCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class SameDesigns : public ::testing::TestWithParam<FormCase> {};
+
+TEST_P(SameDesigns, AsTheCommaForm) {
+  const DesignGrid comma = grid_of(kCommaForm);
+  const DesignGrid other = grid_of(GetParam().text);
+  ASSERT_EQ(other.size(), 9u);
+  EXPECT_EQ(listed(other), listed(comma));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, SameDesigns,
+    ::testing::Values(
+        FormCase{"semicolons",
+                 "prpos;gs;skr;po;parmat;deln;delk;bn;bk\n"
+                 "1;600;10;2;3:4:1;20:24:2;12;60;40\n"
+                 "0;612.5;9.75;1.8;5;31.5;17.25;85:95:5;62.5\n"},
+        FormCase{"every cell quoted",
+                 "\"prpos\",\"gs\",\"skr\",\"po\",\"parmat\",\"deln\",\"delk\",\"bn\",\"bk\"\n"
+                 "\"1\",\"600\",\"10\",\"2\",\"3:4:1\",\"20:24:2\",\"12\",\"60\",\"40\"\n"
+                 "\"0\",\"612.5\",\"9.75\",\"1.8\",\"5\",\"31.5\",\"17.25\",\"85:95:5\",\"62.5\"\n"},
+        FormCase{"semicolons, some cells quoted, blanks inside and around the quotes, CR LF",
+                 "\xEF\xBB\xBF\"prpos\";gs;skr;po;parmat;deln;delk;bn;\"bk\"\r\n"
+                 "1;\" 600 \";10;2;\"3:4:1\" ;20:24:2;12;60;40\r\n"
+                 "0; \"612.5\";9.75;1.8;5;31.5;17.25;85:95:5;62.5\r\n"},
+        FormCase{"semicolons and every header name quoted",
+                 "\"prpos\";\"gs\";\"skr\";\"po\";\"parmat\";\"deln\";\"delk\";\"bn\";\"bk\"\n"
+                 "1;600;10;2;3:4:1;20:24:2;12;60;40\n"
+                 "0;612.5;9.75;1.8;5;31.5;17.25;85:95:5;62.5\n"}));
+
+TEST(Separator, IsTakenFromTheHeader) {
+  EXPECT_EQ(grid_of(kCommaForm).separator(), ',');
+  EXPECT_EQ(grid_of("prpos;gs;skr;po;parmat;deln;delk;bn;bk\n").separator(), ';');
+  // A semicolon inside quotes does not count.
+  EXPECT_EQ(read_design_grid("\"prpos;\",gs,skr,po,parmat,deln,delk,bn,bk\n").error->message,
+            "unknown column \"prpos;\"; the columns are prpos,gs,skr,po,parmat,deln,delk,bn,bk");
+}
+
 struct FileFault {
   const char* name;
   std::string text;
@@ -303,6 +409,30 @@ INSTANTIATE_TEST_SUITE_P(
                   101,
                   "designs.csv, line 3: with this row the grid has more than 101 designs, the "
                   "limit (--max N raises it)"},
+        FileFault{"a decimal comma in a semicolon file",
+                  "prpos;gs;skr;po;parmat;deln;delk;bn;bk\n1;612,5;10;2;3;20;12;60;40\n",
+                  kDefaultDesignLimit,
+                  "designs.csv, line 2, column 2 (gs): \"612,5\" has a comma; numbers are "
+                  "written with a decimal point"},
+        FileFault{"a quoted decimal comma in a comma file",
+                  std::string(kHeader) + "1,600,\"9,75\",2,3,20,12,60,40\n", kDefaultDesignLimit,
+                  "designs.csv, line 2, column 3 (skr): \"9,75\" has a comma; numbers are "
+                  "written with a decimal point"},
+        FileFault{"a quote not closed", std::string(kHeader) + "1,600,10,2,3,\"20,12,60,40\n",
+                  kDefaultDesignLimit,
+                  "designs.csv, line 2, column 6 (deln): the quoted cell has no closing quote on "
+                  "its line"},
+        FileFault{"text after a closing quote",
+                  std::string(kHeader) + "1,600,10,\"2\"0,3,20,12,60,40\n", kDefaultDesignLimit,
+                  "designs.csv, line 2, column 4 (po): the cell goes on after its closing quote"},
+        FileFault{"a quote not closed in the header", "prpos,\"gs,skr,po,parmat,deln,delk,bn,bk\n",
+                  kDefaultDesignLimit,
+                  "designs.csv, line 1, column 2: the quoted cell has no closing quote on its "
+                  "line"},
+        FileFault{"a doubled quote inside a cell",
+                  std::string(kHeader) + "1,600,10,2,3,\"2\"\"0\",12,60,40\n", kDefaultDesignLimit,
+                  "designs.csv, line 2, column 6 (deln): \"2\"0\" is neither a number nor a "
+                  "range start:stop:step"},
         FileFault{"one row far over the default limit",
                   std::string(kHeader) + "1,600,10,2,3,1:1000:1,1:1000:1,1:1000:1,1:1e9:1\n",
                   kDefaultDesignLimit,

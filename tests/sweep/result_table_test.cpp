@@ -51,7 +51,7 @@ TEST(ShortestTextForm, IsNoLongerThanNeeded) {
   EXPECT_EQ(shortest_text(0.30000000000000004), "0.30000000000000004");
 }
 
-constexpr DesignAnswers kAnswers{1, 600, 10, 0.5, 3, 20, 12, 60, 40};
+const InputTexts kInputs = {"1", "600", "10", "0.5", "3", "20", "12", "60", "40"};
 
 // A result whose every quantity is a different number, so that a swapped column shows.
 DesignResult numbered_result(DesignEnding ending) {
@@ -68,48 +68,97 @@ DesignResult numbered_result(DesignEnding ending) {
   return r;
 }
 
-TEST(ResultRow, HeaderNamesTheInputsEndingCodeTrialAndResultsInOrder) {
-  EXPECT_EQ(result_header(),
-            "prpos,gs,skr,po,parmat,deln,delk,bn,bk,ending,code,ks,pymax,vy,wpos,wst,aress,"
-            "apnev,ny,dely,delx,delyr,delxr,dpp,gres,smaxmax,eta\n");
+std::string row_of(const DesignResult& result, std::uint64_t number = 17,
+                   const InputTexts& inputs = kInputs, char separator = ',') {
+  return ResultLayout(separator).row({number, inputs, result});
 }
 
-TEST(ResultRow, AConvergedDesignFillsEveryColumn) {
-  EXPECT_EQ(result_row(kAnswers, numbered_result(DesignEnding::Converged)),
-            "1,600,10,0.5,3,20,12,60,40,converged,0,119,"
-            "1.5,2.5,3.5,4.5,5.5,6.5,7.5,8.5,9.5,10.5,11.5,12.5,13.5,14.5,15.5\n");
+TEST(ResultRow, HeaderNamesTheDesignInputsEndingCodeTrialAndResultsInOrder) {
+  EXPECT_EQ(ResultLayout(',').header(),
+            "design,prpos,gs,skr,po,parmat,deln,delk,bn,bk,ending,code,ks,pymax,vy,wpos,wst,"
+            "aress,apnev,ny,dely,delx,delyr,delxr,dpp,gres,smaxmax,eta\n");
 }
 
-TEST(ResultRow, ANotConvergedDesignFillsEveryColumn) {
-  EXPECT_EQ(result_row(kAnswers, numbered_result(DesignEnding::NotConverged)),
-            "1,600,10,0.5,3,20,12,60,40,not-converged,0,119,"
-            "1.5,2.5,3.5,4.5,5.5,6.5,7.5,8.5,9.5,10.5,11.5,12.5,13.5,14.5,15.5\n");
+struct EndingCase {
+  const char* name;
+  DesignResult result;
+  const char* row;
+  friend void PrintTo(const EndingCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class RowOfEnding : public ::testing::TestWithParam<EndingCase> {};
+
+TEST_P(RowOfEnding, FillsTheColumnsOfItsEnding) {
+  EXPECT_EQ(row_of(GetParam().result), GetParam().row);
 }
 
-TEST(ResultRow, AFoldOverKeepsOnlyItsTrialLoadAndSpeed) {
-  EXPECT_EQ(result_row(kAnswers, numbered_result(DesignEnding::FoldOver)),
-            "1,600,10,0.5,3,20,12,60,40,fold-over,0,119,1.5,2.5,,,,,,,,,,,,,\n");
-}
-
-TEST(ResultRow, AnErrorKeepsOnlyItsCode) {
-  EXPECT_EQ(result_row(kAnswers, failed_design(207)),
-            "1,600,10,0.5,3,20,12,60,40,error,207,,,,,,,,,,,,,,,,\n");
-}
+INSTANTIATE_TEST_SUITE_P(
+    Endings, RowOfEnding,
+    ::testing::Values(
+        EndingCase{"converged", numbered_result(DesignEnding::Converged),
+                   "17,1,600,10,0.5,3,20,12,60,40,converged,0,119,"
+                   "1.5,2.5,3.5,4.5,5.5,6.5,7.5,8.5,9.5,10.5,11.5,12.5,13.5,14.5,15.5\n"},
+        EndingCase{"not converged", numbered_result(DesignEnding::NotConverged),
+                   "17,1,600,10,0.5,3,20,12,60,40,not-converged,0,119,"
+                   "1.5,2.5,3.5,4.5,5.5,6.5,7.5,8.5,9.5,10.5,11.5,12.5,13.5,14.5,15.5\n"},
+        EndingCase{"fold-over keeps only its trial, load and speed",
+                   numbered_result(DesignEnding::FoldOver),
+                   "17,1,600,10,0.5,3,20,12,60,40,fold-over,0,119,1.5,2.5,,,,,,,,,,,,,\n"},
+        EndingCase{"error keeps only its code", failed_design(207),
+                   "17,1,600,10,0.5,3,20,12,60,40,error,207,,,,,,,,,,,,,,,,\n"}));
 
 TEST(ResultRow, EveryEndingHasAsManyCellsAsTheHeader) {
-  const std::size_t columns = cells_of(result_header()).size();
+  const std::size_t columns = cells_of(ResultLayout(',').header()).size();
   for (DesignEnding ending : {DesignEnding::Converged, DesignEnding::NotConverged,
                               DesignEnding::FoldOver, DesignEnding::Error})
-    EXPECT_EQ(cells_of(result_row(kAnswers, numbered_result(ending))).size(), columns)
-        << ending_name(ending);
+    EXPECT_EQ(cells_of(row_of(numbered_result(ending))).size(), columns) << ending_name(ending);
 }
 
-TEST(ResultRow, NegativeIntegerAnswersAndDecimalInputsAreWrittenAsGiven) {
-  const DesignAnswers answers{-1, 612.5, 9.75, 2, 0, 20.1, 12, 60, 40};
-  EXPECT_EQ(cells_of(result_row(answers, failed_design(200)))[0], "-1");
-  EXPECT_EQ(cells_of(result_row(answers, failed_design(200)))[1], "612.5");
-  EXPECT_EQ(cells_of(result_row(answers, failed_design(200)))[4], "0");
-  EXPECT_EQ(cells_of(result_row(answers, failed_design(200)))[5], "20.1");
+TEST(ResultRow, TheDesignNumberComesFirst) {
+  EXPECT_EQ(cells_of(row_of(failed_design(200), 1))[0], "1");
+  EXPECT_EQ(cells_of(row_of(failed_design(200), 10000000))[0], "10000000");
+}
+
+TEST(ResultRow, TheInputsAreWrittenAsTheirTextsWere) {
+  const InputTexts texts = {"-1", "600000", "9.750", "1e0", "0", "20.1", "+12", "60", "40"};
+  const std::vector<std::string> cells = cells_of(row_of(failed_design(200), 1, texts));
+  EXPECT_EQ(std::vector<std::string>(cells.begin() + 1, cells.begin() + 10),
+            std::vector<std::string>(texts.begin(), texts.end()));
+}
+
+TEST(ResultRow, ASemicolonLayoutSeparatesBySemicolonsAndKeepsTheDecimalPoint) {
+  EXPECT_EQ(ResultLayout(';').header().substr(0, 22), "design;prpos;gs;skr;po");
+  EXPECT_EQ(row_of(numbered_result(DesignEnding::FoldOver), 3, kInputs, ';'),
+            "3;1;600;10;0.5;3;20;12;60;40;fold-over;0;119;1.5;2.5;;;;;;;;;;;;;\n");
+}
+
+// A further group of columns, as a later option adds one: appended after the base
+// columns, filled by the same rules.
+void append_twice_the_load(std::string& row, const DesignRow& d) {
+  row += shortest_text(2 * d.result.PYMAX);
+}
+
+const ResultColumn kExtraColumns[] = {
+    {"twice", "twice the load", "kg", FilledIn::AfterBalance, append_twice_the_load}};
+
+TEST(ResultLayout, AFurtherGroupOfColumnsFollowsTheBaseColumns) {
+  const ResultLayout layout(',', {kExtraColumns});
+  EXPECT_EQ(layout.size(), kResultColumns.size() + 1);
+  EXPECT_EQ(layout.index_of("twice"), kResultColumns.size());
+  EXPECT_EQ(layout.index_of("design"), 0u);
+  EXPECT_EQ(layout.index_of("nothing"), std::nullopt);
+  EXPECT_TRUE(layout.header().ends_with(",eta,twice\n"));
+  EXPECT_TRUE(layout.row({1, kInputs, numbered_result(DesignEnding::Converged)})
+                  .ends_with(",15.5,3\n"));
+  EXPECT_TRUE(layout.row({1, kInputs, failed_design(200)}).ends_with(",,\n"));
+}
+
+TEST(EndingNames, ReadBackToTheirEndings) {
+  for (DesignEnding ending : {DesignEnding::Converged, DesignEnding::NotConverged,
+                              DesignEnding::FoldOver, DesignEnding::Error})
+    EXPECT_EQ(ending_named(ending_name(ending)), ending);
+  EXPECT_EQ(ending_named("Converged"), std::nullopt);
+  EXPECT_EQ(ending_named(""), std::nullopt);
 }
 
 TEST(CutShortLine, SaysHowFarTheRunCame) {

@@ -47,9 +47,10 @@ class ResultTable {
   const std::string& at(std::size_t row, const std::string& name) const {
     return rows_.at(row).at(column_.at(name));
   }
+  // The nine inputs of a row, as in the design file.
   std::string inputs(std::size_t row) const {
     std::string text;
-    for (std::size_t i = 0; i < 9; ++i) text += (i == 0 ? "" : ",") + rows_.at(row).at(i);
+    for (std::size_t i = 1; i <= 9; ++i) text += (i == 1 ? "" : ",") + rows_.at(row).at(i);
     return text;
   }
   const std::vector<std::string>& row(std::size_t i) const { return rows_.at(i); }
@@ -238,9 +239,10 @@ TEST(Isolation, AFailingDesignGetsItsCodeWhileItsNeighboursFinish) {
   const std::string typical_row = lines_of(alone.files.at("d.results.csv")).at(1);
   const std::vector<std::string> rows = lines_of(mixed.files.at("d.results.csv"));
   ASSERT_EQ(rows.size(), 6u);
-  for (std::size_t i : {1u, 3u, 5u}) EXPECT_EQ(rows[i], typical_row) << "row " << i;
-  EXPECT_EQ(rows[2], material_7 + ",error,200,,,,,,,,,,,,,,,,");
-  EXPECT_EQ(rows[4], no_tyre_pressure + ",error,200,,,,,,,,,,,,,,,,");
+  for (std::size_t i : {1u, 3u, 5u})
+    EXPECT_EQ(rows[i], std::to_string(i) + typical_row.substr(1)) << "row " << i;
+  EXPECT_EQ(rows[2], "2," + material_7 + ",error,200,,,,,,,,,,,,,,,,");
+  EXPECT_EQ(rows[4], "4," + no_tyre_pressure + ",error,200,,,,,,,,,,,,,,,,");
 }
 
 TEST(Order, RowsKeepTheInputOrderWithSeveralWorkers) {
@@ -265,6 +267,100 @@ TEST(Order, RowsKeepTheInputOrderWithSeveralWorkers) {
   ASSERT_EQ(table.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i)
     EXPECT_EQ(table.inputs(i), expected[i]) << "row " << i;
+}
+
+// ---- Inputs as written, separators, quotes ---------------------------------------------
+
+// The cells from `first` on of each data row (the header skipped).
+std::vector<std::string> results_of(const std::string& file, std::size_t first, char separator) {
+  std::vector<std::string> rows;
+  const std::vector<std::string> lines = lines_of(file);
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    std::size_t at = 0;
+    for (std::size_t n = 0; n < first; ++n) at = lines[i].find(separator, at) + 1;
+    rows.push_back(lines[i].substr(at));
+  }
+  return rows;
+}
+
+TEST(Inputs, AreWrittenAsTheTextGivenWithTheSameResultsAsTheirShortestForm) {
+  const SweepOutcome shortest =
+      run_sweep_binary({{{"d.csv", design_file({kTypical})}}, {}, {"d.csv"}});
+  const SweepOutcome written = run_sweep_binary(
+      {{{"d.csv", design_file({"+1,6e2,10.0,2.00,3,20,12.0,600e-1,40"})}}, {}, {"d.csv"}});
+  ASSERT_EQ(written.status, 0) << written.err;
+  const ResultTable table(written.files.at("d.results.csv"));
+  ASSERT_EQ(table.size(), 1u);
+  EXPECT_EQ(table.inputs(0), "+1,6e2,10.0,2.00,3,20,12.0,600e-1,40");
+  EXPECT_EQ(results_of(written.files.at("d.results.csv"), 10, ','),
+            results_of(shortest.files.at("d.results.csv"), 10, ','));
+}
+
+TEST(Inputs, ARangesValuesAreWrittenAsExactDecimals) {
+  const SweepOutcome outcome = run_sweep_binary(
+      {{{"d.csv", design_file({"1,599000:601000:1000,10,2,7,20,12,19.9:20.1:0.1,40"})}},
+       {},
+       {"d.csv"}});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  const ResultTable table(outcome.files.at("d.results.csv"));
+  ASSERT_EQ(table.size(), 9u);
+  EXPECT_EQ(table.inputs(0), "1,599000,10,2,7,20,12,19.9,40");
+  EXPECT_EQ(table.inputs(4), "1,600000,10,2,7,20,12,20,40");
+  EXPECT_EQ(table.inputs(8), "1,601000,10,2,7,20,12,20.1,40");
+}
+
+// The same two rows of designs in the comma form and in the forms a spreadsheet saves.
+const std::string kStudyRows[][2] = {
+    {"1,600,10,2,3:4:1,18:22:2,12,60,40", "1;600;10;2;3:4:1;18:22:2;12;60;40"},
+    {"0,612.5,9.75,1.8,5,31.5,17.25,85,62.5", "0;612.5;9.75;1.8;5;31.5;17.25;85;62.5"}};
+
+TEST(Spreadsheet, SemicolonAndQuotedDesignFilesGiveTheSameDesignsAsTheCommaForm) {
+  const std::string comma = design_file({kStudyRows[0][0], kStudyRows[1][0]});
+  std::string semicolon = "prpos;gs;skr;po;parmat;deln;delk;bn;bk\r\n";
+  for (const auto& row : kStudyRows) semicolon += row[1] + "\r\n";
+  const std::string quoted =
+      "\"prpos\",\"gs\",\"skr\",\"po\",\"parmat\",\"deln\",\"delk\",\"bn\",\"bk\"\n"
+      "1,\"600\",10,\"2\",\"3:4:1\",\"18:22:2\",12,60,40\n"
+      "\"0\",612.5,\"9.75\",1.8,5,31.5,17.25,\"85\",\"62.5\"\n";
+  const SweepOutcome by_comma = run_sweep_binary({{{"d.csv", comma}}, {}, {"-j", "2", "d.csv"}});
+  const SweepOutcome by_semicolon =
+      run_sweep_binary({{{"d.csv", semicolon}}, {}, {"-j", "2", "d.csv"}});
+  const SweepOutcome by_quotes = run_sweep_binary({{{"d.csv", quoted}}, {}, {"-j", "2", "d.csv"}});
+  ASSERT_EQ(by_comma.status, 0) << by_comma.err;
+  ASSERT_EQ(by_semicolon.status, 0) << by_semicolon.err;
+  ASSERT_EQ(by_quotes.status, 0) << by_quotes.err;
+  const std::string& expected = by_comma.files.at("d.results.csv");
+  EXPECT_EQ(lines_of(expected).size(), 8u);
+  EXPECT_EQ(by_quotes.files.at("d.results.csv"), expected);
+  std::string with_semicolons = expected;
+  std::replace(with_semicolons.begin(), with_semicolons.end(), ',', ';');
+  EXPECT_EQ(by_semicolon.files.at("d.results.csv"), with_semicolons)
+      << "the results are separated as the design file is, and numbers keep the point";
+  EXPECT_NE(with_semicolons.find(";612.5;9.75;1.8;"), std::string::npos);
+}
+
+// ---- Shards -----------------------------------------------------------------------------
+
+TEST(Shard, HoldsEveryNthDesignWithTheRowsOfTheWholeRun) {
+  const std::string designs = design_file({"1,600,10,2,3,16:24:2,12,40:60:10,40", kTypical});
+  const SweepOutcome whole = run_sweep_binary({{{"d.csv", designs}}, {}, {"-j", "2", "d.csv"}});
+  const SweepOutcome shard =
+      run_sweep_binary({{{"d.csv", designs}}, {}, {"--shard", "2/3", "-j", "2", "d.csv"}});
+  ASSERT_EQ(shard.status, 0) << shard.err;
+  const std::vector<std::string> all = lines_of(whole.files.at("d.results.csv"));
+  const std::vector<std::string> part = lines_of(shard.files.at("d.results.csv"));
+  ASSERT_EQ(all.size(), 17u);  // header and 16 designs
+  ASSERT_EQ(part.size(), 6u);  // header and designs 2, 5, 8, 11, 14
+  EXPECT_EQ(part[0], all[0]) << "every shard has the header";
+  for (std::size_t i = 1; i < part.size(); ++i) EXPECT_EQ(part[i], all[3 * i - 1]) << "row " << i;
+  EXPECT_EQ(lines_of(shard.err).at(0).rfind("5 designs: ", 0), 0u) << "the summary of the shard";
+}
+
+TEST(Shard, BeyondTheGridHoldsNoDesign) {
+  const SweepOutcome outcome = run_sweep_binary(
+      {{{"d.csv", design_file({kTypical})}}, {}, {"--shard", "3/3", "d.csv"}});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(lines_of(outcome.files.at("d.results.csv")).size(), 1u) << "the header alone";
 }
 
 // ---- Bad input ------------------------------------------------------------------------
@@ -414,7 +510,9 @@ TEST(Summary, CountsTheEndingsAndNamesTheLightestDesignThatHolds) {
                           std::to_string(endings["fold-over"]) + " fold-over, " +
                           std::to_string(endings["error"]) + " error");
   EXPECT_NE(lines[1].find("Lightest design with a margin of at least 1 (operational landing): "
-                          "line 2, prpos=1 gs=600 skr=10 po=2 parmat=" +
+                          "design " +
+                          table.at(lightest, "design") +
+                          ", line 2, prpos=1 gs=600 skr=10 po=2 parmat=" +
                           table.at(lightest, "parmat") + " deln=" + table.at(lightest, "deln") +
                           " delk=12 bn=" + table.at(lightest, "bn") + " bk=40;"),
             std::string::npos)
@@ -472,11 +570,12 @@ TEST(Interrupt, KeepsTheFinishedRowsInOrderAndSaysSoInTheLastLine) {
   std::size_t at = 0;
   for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
     const std::vector<std::string> cells = cells_of(lines[i]);
-    ASSERT_EQ(cells.size(), 27u) << lines[i];
+    ASSERT_EQ(cells.size(), 28u) << lines[i];
     std::string inputs;
-    for (std::size_t c = 0; c < 9; ++c) inputs += (c == 0 ? "" : ",") + cells[c];
+    for (std::size_t c = 1; c <= 9; ++c) inputs += (c == 1 ? "" : ",") + cells[c];
     while (at < grid.size() && grid[at] != inputs) ++at;
     ASSERT_LT(at, grid.size()) << "row " << i << " out of order: " << inputs;
+    EXPECT_EQ(cells[0], std::to_string(at + 1)) << "the design's number in the grid";
     ++at;
   }
   EXPECT_NE(outcome.err.find("interrupted after " + std::to_string(finished) + " of 2091"),
