@@ -42,7 +42,7 @@ time_sweep() {
 
 # vimtak once per design, the answers on standard input, in a directory of its own.
 time_vimtak() {
-  tail -n +2 "$work/results.csv" | cut -d, -f1-9 | tr ',' ' ' > "$work/answers.txt"
+  tail -n +2 "$work/results.csv" | cut -d, -f2-10 | tr ',' ' ' > "$work/answers.txt"
   mkdir -p "$work/vimtak"
   local t
   t=$({ time (cd "$work/vimtak" && while read -r prpos gs skr po parmat deln delk bn bk; do

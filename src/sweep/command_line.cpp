@@ -6,6 +6,7 @@
 #include <charconv>
 #include <optional>
 
+#include "core/version.h"
 #include "sweep/design_grid.h"
 
 namespace vimtak::sweep {
@@ -53,7 +54,11 @@ class Parser {
   }
 
   CommandLine parse() {
-    for (std::size_t at = 0; at < arguments_.size() && line_.error.empty(); ++at) take(at);
+    // --help or --version ends the reading: nothing after it counts.
+    for (std::size_t at = 0; at < arguments_.size() && line_.error.empty() &&
+                             !line_.options.help && !line_.options.version;
+         ++at)
+      take(at);
     SweepOptions& o = line_.options;
     if (!line_.error.empty() || o.help || o.version) return line_;
     if (o.merge)
@@ -183,13 +188,28 @@ std::string default_results_path(std::string_view designs_path) {
   return std::string(stem) + ".results.csv";
 }
 
+std::string usage_line() {
+  return "usage: vimtak-sweep [-j N] [-o FILE] [--max N] [--shard K/N] DESIGNS.csv\n"
+         "       vimtak-sweep --resume RESULTS [-j N] [--max N] [--shard K/N] DESIGNS.csv\n"
+         "       vimtak-sweep --merge OUT FILE...\n";
+}
+
 std::string usage_text() {
-  return "usage: vimtak-sweep [-j N] [-o FILE] [--max N] DESIGNS.csv\n"
+  return usage_line() +
          "  Runs the vimtak calculation for every design of DESIGNS.csv and writes one\n"
          "  CSV row per design to DESIGNS.results.csv.\n"
-         "  -j N      worker processes (default: all cores)\n"
-         "  -o FILE   result file, - for standard output\n"
-         "  --max N   largest grid accepted (default 1000000 designs)\n";
+         "  -j N                 worker processes (default: all cores)\n"
+         "  -o FILE              result file, - for standard output\n"
+         "  --max N              largest grid accepted (default 1000000 designs)\n"
+         "  --shard K/N          only the designs K, K+N, K+2N, ... (shard K of N)\n"
+         "  --resume RESULTS     continue an earlier run into RESULTS (or RESULTS.partial)\n"
+         "  --merge OUT FILE...  join result files of one grid into OUT, in design order\n"
+         "  --help               show this help and exit\n"
+         "  --version            show the version and exit\n";
+}
+
+std::string version_text() {
+  return std::string("vimtak-sweep ") + kVersion + "\n";
 }
 
 int available_cores() {

@@ -48,7 +48,12 @@ CommandLine parse_command_line(const std::vector<std::string_view>& arguments, i
 
 std::string default_results_path(std::string_view designs_path);
 
+// The usage lines alone, for a wrong command line.
+std::string usage_line();
+// The usage lines, what the program does and its options.
 std::string usage_text();
+// "vimtak-sweep VERSION" and a line feed.
+std::string version_text();
 
 // The number of cores this process may run on (at least 1).
 int available_cores();

@@ -229,12 +229,12 @@ int run_sweep(const std::vector<std::string_view>& arguments) {
   const CommandLine command = parse_command_line(arguments, available_cores());
   if (!command.error.empty()) {
     complain(command.error);
-    tell(usage_text());
+    tell(usage_line());
     return kStatusBadInput;
   }
   const SweepOptions& options = command.options;
-  if (options.help) {
-    std::fputs(usage_text().c_str(), stdout);
+  if (options.help || options.version) {
+    std::fputs((options.help ? usage_text() : version_text()).c_str(), stdout);
     return 0;
   }
   std::string error;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/version.h"
 #include "output/number_field.h"
 #include "support/bytes_compare.h"
 #include "support/program_run.h"
@@ -445,6 +446,38 @@ INSTANTIATE_TEST_SUITE_P(
                  kHeader + "\n" + kRow,
                  {"-j", "0", "designs.csv"},
                  "vimtak-sweep: -j needs a whole number from 1 to 4096"}));
+
+TEST(CommandLine, VersionAndHelpGoToStandardOutputAndTouchNoFile) {
+  const SweepOutcome version =
+      run_sweep_binary({{{"d.csv", design_file({kTypical})}}, {}, {"--version", "d.csv"}});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, std::string("vimtak-sweep ") + vimtak::kVersion + "\n");
+  EXPECT_EQ(version.err, "");
+  EXPECT_EQ(version.files.size(), 1u) << "no result file";
+
+  const SweepOutcome help =
+      run_sweep_binary({{{"d.csv", design_file({kTypical})}}, {}, {"d.csv", "--help"}});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.err, "");
+  EXPECT_EQ(help.files.size(), 1u) << "no result file";
+  EXPECT_EQ(help.out.rfind("usage: vimtak-sweep ", 0), 0u) << help.out;
+  for (const char* option :
+       {"-j N", "-o FILE", "--max N", "--shard K/N", "--resume RESULTS", "--merge OUT FILE...",
+        "--help", "--version"})
+    EXPECT_NE(help.out.find("\n  " + std::string(option) + " "), std::string::npos) << option;
+}
+
+TEST(CommandLine, AWrongOneGivesItsMessageAndTheUsageOnStandardError) {
+  const SweepOutcome outcome =
+      run_sweep_binary({{{"d.csv", design_file({kTypical})}}, {}, {"--shard", "4/3", "d.csv"}});
+  EXPECT_EQ(outcome.status, 2);
+  EXPECT_EQ(outcome.out, "");
+  const std::vector<std::string> lines = lines_of(outcome.err);
+  ASSERT_EQ(lines.size(), 4u) << outcome.err;
+  EXPECT_EQ(lines[0], "vimtak-sweep: --shard needs K/N, two whole numbers with 1 <= K <= N");
+  EXPECT_EQ(lines[1].rfind("usage: vimtak-sweep ", 0), 0u);
+  EXPECT_EQ(outcome.files.size(), 1u) << "no result file";
+}
 
 TEST(Limit, MaxRaisesIt) {
   const SweepOutcome outcome =
