@@ -55,8 +55,8 @@ class Parser {
 
   CommandLine parse() {
     // --help or --version ends the reading: nothing after it counts.
-    for (std::size_t at = 0; at < arguments_.size() && line_.error.empty() &&
-                             !line_.options.help && !line_.options.version;
+    for (std::size_t at = 0; at < arguments_.size() && line_.error.empty() && !line_.options.help &&
+                             !line_.options.version;
          ++at)
       take(at);
     SweepOptions& o = line_.options;

@@ -31,8 +31,8 @@ struct SweepOptions {
   int workers = 1;
   std::uint64_t max_designs = 0;
   Shard shard;
-  bool resume = false;                   // continue into results_path
-  bool merge = false;                    // join merge_inputs into results_path
+  bool resume = false;  // continue into results_path
+  bool merge = false;   // join merge_inputs into results_path
   std::vector<std::string> merge_inputs;
   bool help = false;
   bool version = false;

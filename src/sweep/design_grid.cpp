@@ -220,10 +220,10 @@ struct GridBuilder {
     for (std::size_t column = 0; column < columns; ++column) {
       const int answer = grid.answer_of_column_[column];
       if (texts[column].find(',') != std::string::npos)
-        return GridError{line.number, static_cast<int>(column) + 1,
-                         std::string(kAnswerColumns[static_cast<std::size_t>(answer)]),
-                         quoted_text(texts[column]) +
-                             " has a comma; numbers are written with a decimal point"};
+        return GridError{
+            line.number, static_cast<int>(column) + 1,
+            std::string(kAnswerColumns[static_cast<std::size_t>(answer)]),
+            quoted_text(texts[column]) + " has a comma; numbers are written with a decimal point"};
       const CellReading cell = read_cell(texts[column], kind_of(answer));
       if (!cell.error.empty())
         return GridError{line.number, static_cast<int>(column) + 1,

@@ -39,8 +39,7 @@ constexpr auto kBalance = FilledIn::AfterBalance;
 const ResultColumn kBaseColumns[] = {
     {"design", "number of the design in the grid, from 1, in file order", "", kAlways,
      append_design},
-    {"prpos", "landing case: 1 operational, any other maximum work", "", kAlways,
-     append_input<0>},
+    {"prpos", "landing case: 1 operational, any other maximum work", "", kAlways, append_input<0>},
     {"gs", "weight of the aircraft", "kg", kAlways, append_input<1>},
     {"skr", "wing area", "m²", kAlways, append_input<2>},
     {"po", "tyre pressure", "kg/cm²", kAlways, append_input<3>},
@@ -76,8 +75,8 @@ const ResultColumn kBaseColumns[] = {
      append_real<&DesignResult::GRES>},
     {"smaxmax", "largest normal stress in the spring", "kg/mm²", kBalance,
      append_real<&DesignResult::SMAXMAX>},
-    {"eta", "strength margin (0 in the maximum-work case and when not converged)", "",
-     kBalance, append_real<&DesignResult::ETA>},
+    {"eta", "strength margin (0 in the maximum-work case and when not converged)", "", kBalance,
+     append_real<&DesignResult::ETA>},
 };
 
 bool has_value(FilledIn filled_in, DesignEnding ending) {

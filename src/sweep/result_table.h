@@ -54,7 +54,8 @@ extern const std::span<const ResultColumn> kResultColumns;
 class ResultLayout {
  public:
   // The base columns, then each further group in the order given.
-  explicit ResultLayout(char separator, const std::vector<std::span<const ResultColumn>>& more = {});
+  explicit ResultLayout(char separator,
+                        const std::vector<std::span<const ResultColumn>>& more = {});
 
   char separator() const { return separator_; }
   std::size_t size() const { return columns_.size(); }

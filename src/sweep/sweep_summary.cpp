@@ -54,8 +54,8 @@ std::string SweepSummary::text() const {
   if (!lightest_)
     return text + "No design has a margin of at least 1 in the operational landing case.\n";
   return text + "Lightest design with a margin of at least 1 (operational landing): design " +
-         std::to_string(lightest_->index + 1) + ", line " + std::to_string(lightest_->line) + ", " + answers_text(lightest_->texts) + "; " +
-         results_text(lightest_->result) + "\n";
+         std::to_string(lightest_->index + 1) + ", line " + std::to_string(lightest_->line) + ", " +
+         answers_text(lightest_->texts) + "; " + results_text(lightest_->result) + "\n";
 }
 
 }  // namespace vimtak::sweep

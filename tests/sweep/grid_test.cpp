@@ -187,7 +187,8 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"599000:601000:1000", CellKind::Real, {"599000", "600000", "601000"}},
         TextCase{"0.001:0.003:0.001", CellKind::Real, {"0.001", "0.002", "0.003"}},
         TextCase{"20.0:21.0:0.25", CellKind::Real, {"20", "20.25", "20.5", "20.75", "21"}},
-        TextCase{"1e-22:2e-22:1e-22", CellKind::Real,
+        TextCase{"1e-22:2e-22:1e-22",
+                 CellKind::Real,
                  {"0.0000000000000000000001", "0.0000000000000000000002"}},
         TextCase{"3:1:-1", CellKind::Integer, {"3", "2", "1"}}));
 
@@ -323,10 +324,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "prpos;gs;skr;po;parmat;deln;delk;bn;bk\n"
                  "1;600;10;2;3:4:1;20:24:2;12;60;40\n"
                  "0;612.5;9.75;1.8;5;31.5;17.25;85:95:5;62.5\n"},
-        FormCase{"every cell quoted",
-                 "\"prpos\",\"gs\",\"skr\",\"po\",\"parmat\",\"deln\",\"delk\",\"bn\",\"bk\"\n"
-                 "\"1\",\"600\",\"10\",\"2\",\"3:4:1\",\"20:24:2\",\"12\",\"60\",\"40\"\n"
-                 "\"0\",\"612.5\",\"9.75\",\"1.8\",\"5\",\"31.5\",\"17.25\",\"85:95:5\",\"62.5\"\n"},
+        FormCase{
+            "every cell quoted",
+            "\"prpos\",\"gs\",\"skr\",\"po\",\"parmat\",\"deln\",\"delk\",\"bn\",\"bk\"\n"
+            "\"1\",\"600\",\"10\",\"2\",\"3:4:1\",\"20:24:2\",\"12\",\"60\",\"40\"\n"
+            "\"0\",\"612.5\",\"9.75\",\"1.8\",\"5\",\"31.5\",\"17.25\",\"85:95:5\",\"62.5\"\n"},
         FormCase{"semicolons, some cells quoted, blanks inside and around the quotes, CR LF",
                  "\xEF\xBB\xBF\"prpos\";gs;skr;po;parmat;deln;delk;bn;\"bk\"\r\n"
                  "1;\" 600 \";10;2;\"3:4:1\" ;20:24:2;12;60;40\r\n"

@@ -148,8 +148,8 @@ TEST(ResultLayout, AFurtherGroupOfColumnsFollowsTheBaseColumns) {
   EXPECT_EQ(layout.index_of("design"), 0u);
   EXPECT_EQ(layout.index_of("nothing"), std::nullopt);
   EXPECT_TRUE(layout.header().ends_with(",eta,twice\n"));
-  EXPECT_TRUE(layout.row({1, kInputs, numbered_result(DesignEnding::Converged)})
-                  .ends_with(",15.5,3\n"));
+  EXPECT_TRUE(
+      layout.row({1, kInputs, numbered_result(DesignEnding::Converged)}).ends_with(",15.5,3\n"));
   EXPECT_TRUE(layout.row({1, kInputs, failed_design(200)}).ends_with(",,\n"));
 }
 

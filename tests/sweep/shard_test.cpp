@@ -55,11 +55,11 @@ struct ShardText {
 
 TEST(Shard, IsReadFromKSlashN) {
   const ShardText cases[] = {
-      {"1/1", Shard{1, 1}},  {"2/7", Shard{2, 7}},   {"7/7", Shard{7, 7}},
-      {"1/1000", Shard{1, 1000}}, {"0/3", std::nullopt}, {"4/3", std::nullopt},
-      {"1/0", std::nullopt}, {"1", std::nullopt},    {"/3", std::nullopt},
-      {"1/", std::nullopt},  {"-1/3", std::nullopt}, {"1/3/4", std::nullopt},
-      {" 1/3", std::nullopt}, {"1/3x", std::nullopt}, {"", std::nullopt}};
+      {"1/1", Shard{1, 1}},       {"2/7", Shard{2, 7}},   {"7/7", Shard{7, 7}},
+      {"1/1000", Shard{1, 1000}}, {"0/3", std::nullopt},  {"4/3", std::nullopt},
+      {"1/0", std::nullopt},      {"1", std::nullopt},    {"/3", std::nullopt},
+      {"1/", std::nullopt},       {"-1/3", std::nullopt}, {"1/3/4", std::nullopt},
+      {" 1/3", std::nullopt},     {"1/3x", std::nullopt}, {"", std::nullopt}};
   for (const ShardText& c : cases) EXPECT_EQ(read_shard(c.text), c.shard) << c.text;
 }
 

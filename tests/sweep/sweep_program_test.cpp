@@ -358,8 +358,8 @@ TEST(Shard, HoldsEveryNthDesignWithTheRowsOfTheWholeRun) {
 }
 
 TEST(Shard, BeyondTheGridHoldsNoDesign) {
-  const SweepOutcome outcome = run_sweep_binary(
-      {{{"d.csv", design_file({kTypical})}}, {}, {"--shard", "3/3", "d.csv"}});
+  const SweepOutcome outcome =
+      run_sweep_binary({{{"d.csv", design_file({kTypical})}}, {}, {"--shard", "3/3", "d.csv"}});
   ASSERT_EQ(outcome.status, 0) << outcome.err;
   EXPECT_EQ(lines_of(outcome.files.at("d.results.csv")).size(), 1u) << "the header alone";
 }
@@ -461,9 +461,8 @@ TEST(CommandLine, VersionAndHelpGoToStandardOutputAndTouchNoFile) {
   EXPECT_EQ(help.err, "");
   EXPECT_EQ(help.files.size(), 1u) << "no result file";
   EXPECT_EQ(help.out.rfind("usage: vimtak-sweep ", 0), 0u) << help.out;
-  for (const char* option :
-       {"-j N", "-o FILE", "--max N", "--shard K/N", "--resume RESULTS", "--merge OUT FILE...",
-        "--help", "--version"})
+  for (const char* option : {"-j N", "-o FILE", "--max N", "--shard K/N", "--resume RESULTS",
+                             "--merge OUT FILE...", "--help", "--version"})
     EXPECT_NE(help.out.find("\n  " + std::string(option) + " "), std::string::npos) << option;
 }
 
@@ -542,13 +541,13 @@ TEST(Summary, CountsTheEndingsAndNamesTheLightestDesignThatHolds) {
                           std::to_string(endings["not-converged"]) + " not-converged, " +
                           std::to_string(endings["fold-over"]) + " fold-over, " +
                           std::to_string(endings["error"]) + " error");
-  EXPECT_NE(lines[1].find("Lightest design with a margin of at least 1 (operational landing): "
-                          "design " +
-                          table.at(lightest, "design") +
-                          ", line 2, prpos=1 gs=600 skr=10 po=2 parmat=" +
-                          table.at(lightest, "parmat") + " deln=" + table.at(lightest, "deln") +
-                          " delk=12 bn=" + table.at(lightest, "bn") + " bk=40;"),
-            std::string::npos)
+  EXPECT_NE(
+      lines[1].find("Lightest design with a margin of at least 1 (operational landing): "
+                    "design " +
+                    table.at(lightest, "design") + ", line 2, prpos=1 gs=600 skr=10 po=2 parmat=" +
+                    table.at(lightest, "parmat") + " deln=" + table.at(lightest, "deln") +
+                    " delk=12 bn=" + table.at(lightest, "bn") + " bk=40;"),
+      std::string::npos)
       << lines[1];
 }
 
