@@ -2,27 +2,13 @@
 
 #include <cmath>
 
+#include "core/leg_points.h"
 #include "core/run_error.h"
 #include "core/texts.h"
+#include "input/materials.h"
 
 namespace vimtak {
 namespace {
-
-struct Material {
-  Real E;    // modulus of elasticity, kg/cm2
-  Real GAM;  // density, g/cm3
-  Real SB;   // ultimate strength, kg/mm2
-};
-
-// Codes 1 to 6, in the order the material question names them.
-constexpr Material kMaterials[] = {
-    {1000000.0, 4.5, 110.0},   // titanium alloy
-    {720000.0, 2.8, 54.0},     // aluminium alloy
-    {2100000.0, 7.85, 120.0},  // steel
-    {1285000.0, 1.7, 138.0},   // carbon-fibre plastic
-    {290000.0, 1.85, 68.0},    // glass-fibre plastic
-    {500000.0, 1.95, 62.0},    // basalt-fibre plastic
-};
 
 std::int16_t integer_answer(AnswerReader& answers) {
   const IntegerAnswer answer = answers.read_integer();
@@ -43,11 +29,11 @@ void store_in_cm(Real& dimension, Extended millimetres) {
 }
 
 void set_material(CALCSTATE& s) {
-  if (s.PARMAT < 1 || s.PARMAT > 6) return;  // no such material: E, GAM, SB stay 0
-  const Material& m = kMaterials[s.PARMAT - 1];
-  s.E = m.E;
-  s.GAM = m.GAM;
-  s.SB = m.SB;
+  const Material* m = material_of(s.PARMAT);
+  if (m == nullptr) return;  // no such material: E, GAM, SB stay 0
+  s.E = m->E;
+  s.GAM = m->GAM;
+  s.SB = m->SB;
 }
 
 // Vertical landing speed of the operational case: 0.51 times the fourth root of the
@@ -87,9 +73,9 @@ void set_up_group_b(CALCSTATE& s) {
   s.F = 1.5;
   set_landing_case(s);
   s.KT = 12;
-  s.XKOL = 750.0;
+  s.XKOL = kProgramLeg.xkol;
   s.XKOL = s.XKOL / 10.0L;
-  s.YKOL = 0;
+  s.YKOL = kProgramLeg.ykol;
 }
 
 void apply_answers(CALCSTATE& s, const DesignAnswers& answers) {

@@ -2,17 +2,21 @@
 
 #include <cmath>
 
+#include "core/leg_points.h"
 #include "core/run_error.h"
 
 namespace vimtak {
 namespace {
 
-// Root at (0, 40) cm and the spring's wheel end at (67, 4) cm, given in mm.
-void set_fixed_points(CALCSTATE& s) {
-  s.XN = 0;
-  s.YN = 400;
-  s.XK = 670;
-  s.YK = 40;
+// The root and the spring's wheel end, given in mm and stored in cm. For the
+// program's own leg the root is at (0, 40) cm and the wheel end at (67, 4) cm; XN = 0
+// stays exactly 0 through the division.
+void set_fixed_points(CALCSTATE& s, const LegPoints& leg) {
+  s.XN = leg.xn;
+  s.YN = leg.yn;
+  s.XK = leg.xk;
+  s.YK = leg.yk;
+  s.XN = s.XN / 10.0L;
   s.XK = s.XK / 10.0L;
   s.YN = s.YN / 10.0L;
   s.YK = s.YK / 10.0L;
@@ -83,7 +87,11 @@ void set_volume(CALCSTATE& s) {
 }  // namespace
 
 void GEOMETRY(CALCSTATE& s) {
-  set_fixed_points(s);
+  GEOMETRY(s, kProgramLeg);
+}
+
+void GEOMETRY(CALCSTATE& s, const LegPoints& leg) {
+  set_fixed_points(s, leg);
   set_chord(s);
   set_points_and_point_sections(s);
   average_segment_sections(s);
