@@ -60,22 +60,91 @@ TEST(ReportFile, FullDiskStopsWithWriteError) {
   EXPECT_NE(run.console.find("Pymax="), std::string::npos);
 }
 
-// A disk that fills after the first four blocks of the report: the file size is
-// limited to 1024 bytes for the program alone, its console passing through a pipe.
-RunOptions with_report_room_of_1024_bytes() {
+// A file-size limit of 1024 bytes (ulimit -f 1) set for the program alone, with
+// SIGXFSZ at its default as a user's shell leaves it: the write of the fifth block
+// fails with EFBIG, and the program stops with 101 instead of being killed by the
+// signal. The report holds the first four 256-byte blocks.
+TEST(ReportFile, AFileSizeLimitStopsWith101AndCutsTheReportAtABlock) {
   RunOptions options;
-  options.wrapper = {
-      "bash", "-c", "trap '' XFSZ; (ulimit -f 1; exec \"$0\" \"$@\") | cat; exit ${PIPESTATUS[0]}"};
-  return options;
-}
-
-TEST(ReportFile, DiskFillingUpCutsTheReportAtABlock) {
-  const ProgramRun run = run_vimtak(kTypical, with_report_room_of_1024_bytes());
+  options.file_size_limit = 1024;
+  const ProgramRun run = run_vimtak(kTypical, options);
   EXPECT_EQ(run.status, 101);
   EXPECT_TRUE(EndsWithRuntimeError(run.console, 101));
+  EXPECT_NE(run.console.find("Pymax="), std::string::npos) << "the summary came first";
   ASSERT_TRUE(run.report.has_value());
   const std::string whole = read_file(std::string(VIMTAK_GOLDEN_DIR) + "/typical.report");
   EXPECT_TRUE(SameBytes(whole.substr(0, 4 * ReportFile::kBlockSize), *run.report));
+}
+
+// With standard output (and error) closed, the report still takes a descriptor of
+// its own: it holds exactly the bytes of a normal run, nothing meant for the console.
+TEST(StandardStreams, ClosedOutputAndErrorLeaveTheReportAsInANormalRun) {
+  const std::string normal = read_file(std::string(VIMTAK_GOLDEN_DIR) + "/typical.report");
+  struct Case {
+    const char* what;
+    bool close_stdout;
+    bool close_stderr;
+  };
+  const Case cases[] = {
+      {"standard output closed", true, false},
+      {"standard error closed", false, true},
+      {"standard output and error closed", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RunOptions options;
+    options.close_stdout = c.close_stdout;
+    options.close_stderr = c.close_stderr;
+    const ProgramRun run = run_vimtak(kTypical, options);
+    EXPECT_EQ(run.status, 0);
+    ASSERT_TRUE(run.report.has_value());
+    EXPECT_TRUE(SameBytes(normal, *run.report));
+    if (c.close_stdout) EXPECT_EQ(run.console, "");
+  }
+}
+
+TEST(Input, EndsOrStopsAsTheReadingRulesSay) {
+  struct Case {
+    const char* what;
+    std::string input;
+    int status;
+  };
+  const Case cases[] = {
+      {"answers without the final Enter", kTypical, 0},
+      {"no line end after the last answer", kTypical.substr(0, kTypical.size() - 1), 0},
+      {"CR LF line ends", "1\r\n600\r\n10\r\n2\r\n3\r\n20\r\n12\r\n60\r\n40\r\n\r\n", 0},
+      {"lone CR line ends", "1\r600\r10\r2\r3\r20\r12\r60\r40\r\r", 0},
+      {"empty input: landing case 0, then no weight", "", 106},
+      {"code 26 before the wing area",
+       "1\n600\n\x1a"
+       "10\n2\n3\n20\n12\n60\n40\n",
+       106},
+      {"code 26 after the last answer", kTypical + "\x1a\n", 0},
+      {"blank lines before an answer", "1\n\n\n   \t\n600\n10\n2\n3\n20\n12\n60\n40\n", 0},
+  };
+  for (const Case& c : cases) {
+    const ProgramRun run = run_vimtak(c.input);
+    EXPECT_EQ(run.status, c.status) << c.what;
+    if (c.status != 0) {
+      EXPECT_TRUE(EndsWithRuntimeError(run.console, c.status)) << c.what;
+    }
+  }
+}
+
+// Standard input closed: the run ends as with an empty input (landing case 0, then
+// 106 at the weight), its console as in that run, and the report empty.
+TEST(Input, ClosedStandardInputReadsAsEnded) {
+  RunOptions closed;
+  closed.close_stdin = true;
+  const ProgramRun without_input = run_vimtak("", closed);
+  const ProgramRun empty_input = run_vimtak("");
+  EXPECT_EQ(without_input.status, 106);
+  EXPECT_EQ(empty_input.status, 106);
+  EXPECT_TRUE(EndsWithRuntimeError(without_input.console, 106));
+  EXPECT_TRUE(SameBytes(empty_input.console.substr(0, message_start(empty_input.console)),
+                        without_input.console.substr(0, message_start(without_input.console))));
+  ASSERT_TRUE(without_input.report.has_value());
+  EXPECT_EQ(*without_input.report, "");
 }
 
 // A file system of its own for the working directory, mounted for the run.
@@ -166,42 +235,6 @@ TEST(ReportFile, ExistingReportIsTruncatedAndLeftEmptyByAFailure) {
   EXPECT_EQ(done.status, 0);
   ASSERT_TRUE(done.report.has_value());
   EXPECT_EQ(crlf_lines(*done.report).size(), 55u);
-}
-
-TEST(Input, EndsOrStopsAsTheReadingRulesSay) {
-  struct Case {
-    const char* what;
-    std::string input;
-    int status;
-  };
-  const Case cases[] = {
-      {"answers without the final Enter", kTypical, 0},
-      {"no line end after the last answer", kTypical.substr(0, kTypical.size() - 1), 0},
-      {"CR LF line ends", "1\r\n600\r\n10\r\n2\r\n3\r\n20\r\n12\r\n60\r\n40\r\n\r\n", 0},
-      {"lone CR line ends", "1\r600\r10\r2\r3\r20\r12\r60\r40\r\r", 0},
-      {"empty input: landing case 0, then no weight", "", 106},
-      {"code 26 before the wing area",
-       "1\n600\n\x1a"
-       "10\n2\n3\n20\n12\n60\n40\n",
-       106},
-      {"code 26 after the last answer", kTypical + "\x1a\n", 0},
-      {"blank lines before an answer", "1\n\n\n   \t\n600\n10\n2\n3\n20\n12\n60\n40\n", 0},
-  };
-  for (const Case& c : cases) {
-    const ProgramRun run = run_vimtak(c.input);
-    EXPECT_EQ(run.status, c.status) << c.what;
-    if (c.status != 0) {
-      EXPECT_TRUE(EndsWithRuntimeError(run.console, c.status)) << c.what;
-    }
-  }
-}
-
-TEST(Input, ClosedStandardInputReadsAsEnded) {
-  RunOptions options;
-  options.close_stdin = true;
-  const ProgramRun run = run_vimtak("", options);
-  EXPECT_EQ(run.status, 106);
-  EXPECT_TRUE(EndsWithRuntimeError(run.console, 106));
 }
 
 TEST(Input, SameAnswersGiveTheSameBytesAnyLineEnd) {

@@ -58,9 +58,9 @@ class PlotCommand : public ::testing::Test {
   }
 
   // Runs the program with `arguments` after the shell commands `setup`.
-  Outcome run(const std::vector<std::string>& arguments, const std::string& setup = "") {
-    std::string command =
-        "cd " + quoted(work_.string()) + " && " + setup + quoted(VIMTAK_PLOT_BINARY);
+  Outcome run(const std::vector<std::string>& arguments, const std::string& setup = "",
+              const fs::path& program = VIMTAK_PLOT_BINARY) {
+    std::string command = "cd " + quoted(work_.string()) + " && " + setup + quoted(program);
     for (const std::string& argument : arguments) command += " " + quoted(argument);
     command += " >" + quoted((base_ / "out.txt").string());
     command += " 2>" + quoted((base_ / "err.txt").string());
@@ -128,6 +128,52 @@ TEST_F(PlotCommand, LeavesOnlyTheReportAndThePicture) {
   ASSERT_EQ(run({}).status, 0);
   EXPECT_EQ(files(), (std::set<std::string>{"vimtak.out", "vimtak.svg"}));
   EXPECT_EQ(file_text(work_ / "vimtak.out"), file_text(fixture_path("typical.report")));
+}
+
+// A run that fails leaves a picture already there byte for byte as it was, and no
+// temporary file beside it.
+TEST_F(PlotCommand, AFailedRunLeavesAnExistingPictureAsItWas) {
+  const std::string old_picture = "<svg>the picture of an earlier run</svg>\n";
+  // Another user runs a copy of the program, so that the build's folder need not be
+  // open to that user.
+  const fs::path bin = base_ / "bin";
+  fs::create_directories(bin);
+  fs::copy_file(VIMTAK_PLOT_BINARY, bin / "vimtak-plot");
+  fs::permissions(base_, fs::perms::all);
+  fs::permissions(bin, fs::perms::all);
+  struct Case {
+    const char* what;
+    const char* report;
+    std::string setup;
+    std::string message;
+  };
+  const bool root = ::geteuid() == 0;
+  const std::string unprivileged =
+      root ? "setpriv --reuid=65534 --regid=65534 --clear-groups -- " : "";
+  const Case cases[] = {
+      {"a malformed report", "malformed_row.report", "",
+       "vimtak-plot: vimtak.out:13: malformed point-table row: point 5 and eight numbers "
+       "expected\n"},
+      {"a file-size limit", "typical.report", quoted(VIMTAK_FILE_SIZE_LIMITED) + " 1024 ",
+       "vimtak-plot: cannot write the picture 'vimtak.svg': File too large\n"},
+      {"a folder the user may not write", "typical.report", "chmod 0555 . && " + unprivileged,
+       "vimtak-plot: cannot write the picture 'vimtak.svg': Permission denied\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::permissions(work_, fs::perms::all);
+    fs::remove_all(work_);
+    fs::create_directories(work_);
+    fs::permissions(work_, fs::perms::all);
+    copy_fixture(c.report, "vimtak.out");
+    std::ofstream(work_ / "vimtak.svg", std::ios::binary) << old_picture;
+    const Outcome result = run({}, c.setup, bin / "vimtak-plot");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, c.message);
+    EXPECT_EQ(file_text(work_ / "vimtak.svg"), old_picture);
+    EXPECT_EQ(files(), (std::set<std::string>{"vimtak.out", "vimtak.svg"}));
+  }
+  fs::permissions(work_, fs::perms::all);
 }
 
 struct FailureCase {
@@ -240,7 +286,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {"vimtak.out", "/dev/full"},
                     1,
                     "vimtak-plot: cannot write the picture '/dev/full': No space left on device\n"},
-        // A file-size limit of one block makes the write fail part way.
+        // A file-size limit of 1024 bytes (ulimit -f 1), SIGXFSZ at its default,
+        // makes the write fail part way.
         FailureCase{"picture_cut_short",
                     {{"small.report", "vimtak.out"}},
                     {},
@@ -248,7 +295,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {},
                     1,
                     "vimtak-plot: cannot write the picture 'vimtak.svg': File too large\n",
-                    "trap '' XFSZ; ulimit -f 1; "},
+                    quoted(VIMTAK_FILE_SIZE_LIMITED) + " 1024 "},
         FailureCase{"picture_over_the_report",
                     {{"small.report", "leg.svg"}},
                     {},

@@ -16,10 +16,18 @@ struct RunOptions {
   // read-only, plant a link, ...).
   std::function<void(const std::string& work_dir)> prepare;
   // Command words put in front of the program (for example to drop privileges); the
-  // program and its arguments follow them as separate words.
+  // program and its arguments follow them as separate words. With a wrapper, the
+  // program is first copied into the run's own folder, which any user may enter, so
+  // that another user can run it wherever the build lies.
   std::vector<std::string> wrapper;
-  // Standard input is closed instead of fed when set.
+  // Standard input, output or error is closed instead of fed or captured when set.
   bool close_stdin = false;
+  bool close_stdout = false;
+  bool close_stderr = false;
+  // A file-size limit in bytes (as `ulimit -f` sets it) for the program, with SIGXFSZ
+  // at its default disposition. Standard output reaches the test through a pipe, so
+  // the limit does not apply to it.
+  std::optional<long> file_size_limit;
   // Called with the working directory after the run, once the report has been read
   // (undo what `prepare` did outside the directory).
   std::function<void(const std::string& work_dir)> cleanup;

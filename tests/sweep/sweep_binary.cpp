@@ -1,9 +1,11 @@
 #include "sweep_binary.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -43,8 +45,9 @@ Terminal open_terminal() {
   return t;
 }
 
-[[noreturn]] void exec_sweep(const SweepInvocation& invocation, const fs::path& work,
-                             const fs::path& out, const fs::path& err, const Terminal& terminal) {
+[[noreturn]] void exec_sweep(const SweepInvocation& invocation, std::string program,
+                             const fs::path& work, const fs::path& out, const fs::path& err,
+                             const Terminal& terminal) {
   if (::chdir(work.c_str()) != 0) ::_exit(126);
   const int in = ::open("/dev/null", O_RDONLY);
   ::dup2(in, STDIN_FILENO);
@@ -54,7 +57,16 @@ Terminal open_terminal() {
                          ? ::open(terminal.slave_name.c_str(), O_RDWR | O_NOCTTY)
                          : ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
   ::dup2(err_fd, STDERR_FILENO);
-  std::vector<std::string> words = {VIMTAK_SWEEP_BINARY};
+  if (invocation.file_size_limit) {
+    ::signal(SIGXFSZ, SIG_DFL);
+    const auto bytes = static_cast<rlim_t>(*invocation.file_size_limit);
+    const rlimit limit{bytes, bytes};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(125);
+  }
+  if (invocation.unprivileged && ::geteuid() == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(125);
+  }
+  std::vector<std::string> words = {std::move(program)};
   words.insert(words.end(), invocation.arguments.begin(), invocation.arguments.end());
   std::vector<char*> argv;
   for (auto& w : words) argv.push_back(w.data());
@@ -79,8 +91,8 @@ void drain(const Terminal& terminal, std::string& into, int ms) {
   }
 }
 
-int wait_for(pid_t child, const SweepInvocation& invocation, const Terminal& terminal,
-             std::string& terminal_text) {
+int wait_for(pid_t child, const SweepInvocation& invocation, const fs::path& work,
+             const Terminal& terminal, std::string& terminal_text) {
   const auto start = Clock::now();
   bool interrupted = false;
   for (;;) {
@@ -92,6 +104,7 @@ int wait_for(pid_t child, const SweepInvocation& invocation, const Terminal& ter
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     if (invocation.interrupt_after_seconds > 0 && !interrupted &&
         seconds >= invocation.interrupt_after_seconds) {
+      if (invocation.before_interrupt) invocation.before_interrupt(work.string());
       ::kill(child, SIGINT);
       interrupted = true;
     }
@@ -116,12 +129,21 @@ SweepOutcome run_sweep_binary(const SweepInvocation& invocation) {
   const fs::path out = temp.path() / "stdout";
   const fs::path err = temp.path() / "stderr";
   const Terminal terminal = invocation.stderr_on_terminal ? open_terminal() : Terminal{};
+  std::string program = VIMTAK_SWEEP_BINARY;
+  if (invocation.unprivileged) {
+    const fs::path bin = temp.path() / "bin";
+    fs::create_directory(bin);
+    fs::copy_file(program, bin / "vimtak-sweep");
+    program = (bin / "vimtak-sweep").string();
+    for (const fs::path& folder : {temp.path(), bin, work}) fs::permissions(folder, fs::perms::all);
+  }
+  if (invocation.prepare) invocation.prepare(work.string());
 
   const pid_t child = ::fork();
-  if (child == 0) exec_sweep(invocation, work, out, err, terminal);
+  if (child == 0) exec_sweep(invocation, program, work, out, err, terminal);
   SweepOutcome outcome;
   std::string terminal_text;
-  outcome.status = wait_for(child, invocation, terminal, terminal_text);
+  outcome.status = wait_for(child, invocation, work, terminal, terminal_text);
   if (terminal.master >= 0) ::close(terminal.master);
   outcome.out = file_text(out);
   outcome.err = invocation.stderr_on_terminal ? terminal_text : file_text(err);

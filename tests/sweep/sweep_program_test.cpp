@@ -7,7 +7,10 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -25,6 +28,13 @@ namespace {
 using vimtak::testing::answer_lines;
 using vimtak::testing::crlf_lines;
 using vimtak::testing::run_vimtak;
+
+std::string file_text(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
 
 const std::string kHeader = "prpos,gs,skr,po,parmat,deln,delk,bn,bk";
 
@@ -515,6 +525,56 @@ TEST(Output, AResultFileThatCannotBeCreatedFailsBeforeAnyDesignRuns) {
   EXPECT_EQ(outcome.files.size(), 1u);
 }
 
+// A run that fails leaves a result file already there byte for byte as it was, and
+// no partial file beside it.
+TEST(Output, AFailedRunLeavesAnExistingResultFileAsItWas) {
+  const std::string old_results = "the results of an earlier run\n";
+  struct Case {
+    const char* what;
+    std::string designs;
+    std::optional<long> file_size_limit;
+    bool read_only_folder;
+    int status;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"bad input",
+       design_file({kTypical, "1,600,10,2,3,20,12,60"}),
+       {},
+       false,
+       2,
+       "vimtak-sweep: d.csv, line 3: the row has 8 cells where the header names 9\n"},
+      {"a file-size limit", design_file({kTypical, kTypical, kTypical}), 400, false, 1,
+       "vimtak-sweep: cannot write results.csv: File too large\n"},
+      {"a folder the user may not write",
+       design_file({kTypical}),
+       {},
+       true,
+       1,
+       "vimtak-sweep: cannot create results.csv: Permission denied\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SweepInvocation invocation{
+        {{"d.csv", c.designs}, {"results.csv", old_results}}, {}, {"-o", "results.csv", "d.csv"}};
+    invocation.file_size_limit = c.file_size_limit;
+    invocation.unprivileged = c.read_only_folder;
+    if (c.read_only_folder) {
+      invocation.prepare = [](const std::string& work) {
+        std::filesystem::permissions(
+            work, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                      std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                      std::filesystem::perms::others_exec);
+      };
+    }
+    const SweepOutcome outcome = run_sweep_binary(invocation);
+    EXPECT_EQ(outcome.status, c.status);
+    EXPECT_EQ(outcome.err, c.message);
+    EXPECT_EQ(outcome.files.size(), 2u) << "no partial file";
+    EXPECT_EQ(outcome.files.at("results.csv"), old_results);
+  }
+}
+
 TEST(Summary, CountsTheEndingsAndNamesTheLightestDesignThatHolds) {
   const SweepOutcome outcome = run_sweep_binary(
       {{{"d.csv", design_file({"1,600,10,2,3:4:1,16:40:4,12,40:120:20,40",
@@ -579,8 +639,21 @@ TEST(Interrupt, KeepsTheFinishedRowsInOrderAndSaysSoInTheLastLine) {
   SweepInvocation invocation{
       {{"d.csv", design_file({"1,600,10,2,3,15:35:0.5,12,40:90:1,40"})}}, {}, {"-j", "2", "d.csv"}};
   invocation.interrupt_after_seconds = 1.5;
+  // While the run lasts, its rows go to the partial file and the result file of an
+  // earlier run stays whole; at the end the partial file, cut-short line and all, is
+  // renamed over it.
+  invocation.files["d.results.csv"] = "the results of an earlier run\n";
+  std::string results_while_running;
+  std::string partial_while_running;
+  invocation.before_interrupt = [&](const std::string& work) {
+    results_while_running = file_text(work + "/d.results.csv");
+    partial_while_running = file_text(work + "/d.results.csv.partial");
+  };
   const SweepOutcome outcome = run_sweep_binary(invocation);
   EXPECT_EQ(outcome.status, 130);
+  EXPECT_EQ(results_while_running, "the results of an earlier run\n");
+  EXPECT_EQ(partial_while_running.rfind("prpos,gs,skr,po,parmat,", 0), 0u) << partial_while_running;
+  EXPECT_EQ(outcome.files.count("d.results.csv.partial"), 0u);
   const std::vector<std::string> lines = lines_of(outcome.files.at("d.results.csv"));
   ASSERT_GE(lines.size(), 2u);
   const std::string& last = lines.back();
