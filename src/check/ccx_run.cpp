@@ -1,6 +1,7 @@
 #include "check/ccx_run.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +18,8 @@
 #include <string_view>
 #include <thread>
 #include <vector>
+
+#include "core/replaced_file.h"
 
 extern char** environ;  // NOLINT(readability-redundant-declaration): POSIX declares it nowhere
 
@@ -111,13 +114,24 @@ class Folder {
 
 struct Ended {
   bool timed_out = false;
-  int status = 0;  // waitpid's status
+  int interrupted_by = 0;  // the signal that stopped the program while ccx ran
+  int status = 0;          // waitpid's status
 };
+
+// The signals that end the program from its terminal or its caller. While ccx runs
+// they are held back and taken by the wait, so that ccx and the folder go first.
+sigset_t stop_signals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&set, sig);
+  return set;
+}
 
 // Runs `binary -i leg` in `folder` in a process group of its own; `exec_errno` gets the
 // error of a failed exec.
 bool run_in_group(const std::string& binary, const std::filesystem::path& folder,
-                  double timeout_seconds, Ended& ended, int& exec_errno) {
+                  double timeout_seconds, const sigset_t& unblocked, Ended& ended,
+                  int& exec_errno) {
   const std::vector<std::string> env_text = ccx_environment();
   std::vector<char*> envp;
   envp.reserve(env_text.size() + 1);
@@ -133,7 +147,7 @@ bool run_in_group(const std::string& binary, const std::filesystem::path& folder
     exec_errno = errno;
     return false;
   }
-  const pid_t pid = ::fork();
+  const pid_t pid = ::fork();  // with the stop signals blocked by the caller
   if (pid < 0) {
     exec_errno = errno;
     ::close(report[0]);
@@ -142,6 +156,8 @@ bool run_in_group(const std::string& binary, const std::filesystem::path& folder
   }
   if (pid == 0) {
     ::setpgid(0, 0);
+    ::signal(SIGXFSZ, SIG_DFL);  // the program ignores it; ccx gets the usual behaviour
+    ::pthread_sigmask(SIG_SETMASK, &unblocked, nullptr);
     int error = 0;
     const int in = ::open("/dev/null", O_RDONLY);
     const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -168,6 +184,7 @@ bool run_in_group(const std::string& binary, const std::filesystem::path& folder
   const auto deadline = std::chrono::steady_clock::now() +
                         std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                             std::chrono::duration<double>(timeout_seconds));
+  const sigset_t stops = stop_signals();
   while (true) {
     int status = 0;
     const pid_t done = ::waitpid(pid, &status, WNOHANG);
@@ -179,15 +196,18 @@ bool run_in_group(const std::string& binary, const std::filesystem::path& folder
       ended.status = 0;
       break;
     }
-    if (std::chrono::steady_clock::now() >= deadline) {
+    const bool late = std::chrono::steady_clock::now() >= deadline;
+    timespec tick{0, std::chrono::nanoseconds(kPollInterval).count()};
+    const int sig = late ? -1 : ::sigtimedwait(&stops, nullptr, &tick);
+    if (late || sig > 0) {
       ::kill(-pid, SIGKILL);
       while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
       }
-      ended.timed_out = true;
+      ended.timed_out = late;
+      ended.interrupted_by = late ? 0 : sig;
       ended.status = status;
       return true;
     }
-    std::this_thread::sleep_for(kPollInterval);
   }
   // Whatever ccx left running in its group goes with it. The group's number cannot
   // belong to anybody else while a member of it lives.
@@ -216,7 +236,11 @@ std::string find_on_path(const std::string& name, const char* path) {
   }
 }
 
-CcxOutcome run_ccx(const std::string& deck, const CcxSettings& settings) {
+namespace {
+
+// run_ccx with the stop signals held back (`unblocked` is the mask to give ccx).
+CcxOutcome run_ccx_held(const std::string& deck, const CcxSettings& settings,
+                        const sigset_t& unblocked, int& interrupted_by) {
   CcxOutcome outcome;
   std::string binary = settings.binary;
   if (binary.empty()) {
@@ -242,25 +266,30 @@ CcxOutcome run_ccx(const std::string& deck, const CcxSettings& settings) {
   }
   if (settings.keep) folder.keep();
   const std::filesystem::path inp = folder.path() / (std::string(kJob) + ".inp");
-  {
-    std::ofstream out(inp, std::ios::binary);
-    out << deck;
-    out.close();
-    if (!out) {
-      outcome.status = CcxStatus::NoFolder;
-      outcome.message = "cannot write " + inp.string();
-      return outcome;
-    }
+  ReplacedFile out(inp.string());
+  int error = out.open();
+  if (error == 0) error = out.write(deck);
+  if (error == 0) error = out.commit();
+  if (error != 0) {
+    outcome.status = CcxStatus::NoFolder;
+    outcome.message = "cannot write " + inp.string() + ": " + std::strerror(error);
+    return outcome;
   }
 
   Ended ended;
   int exec_errno = 0;
-  if (!run_in_group(binary, folder.path(), settings.timeout_seconds, ended, exec_errno)) {
+  if (!run_in_group(binary, folder.path(), settings.timeout_seconds, unblocked, ended,
+                    exec_errno)) {
     outcome.status = CcxStatus::Failed;
     outcome.message = std::string("cannot start ccx: ") + std::strerror(exec_errno);
   } else if (exec_errno != 0) {
     outcome.status = CcxStatus::MissingBinary;
     outcome.message = "cannot run " + binary + ": " + std::strerror(exec_errno);
+  } else if (ended.interrupted_by != 0) {
+    interrupted_by = ended.interrupted_by;
+    outcome.status = CcxStatus::Interrupted;
+    outcome.message =
+        std::string("stopped by signal ") + std::to_string(interrupted_by) + " while ccx ran";
   } else if (ended.timed_out) {
     outcome.status = CcxStatus::TimedOut;
     outcome.message = "ccx ran longer than " + seconds_text(settings.timeout_seconds) +
@@ -306,6 +335,20 @@ CcxOutcome run_ccx(const std::string& deck, const CcxSettings& settings) {
   }
   if (outcome.status != CcxStatus::Solved) outcome.answer = DatAnswer{};
   if (settings.keep) outcome.folder = folder.path().string();
+  return outcome;
+}
+
+}  // namespace
+
+CcxOutcome run_ccx(const std::string& deck, const CcxSettings& settings) {
+  const sigset_t stops = stop_signals();
+  sigset_t unblocked;
+  ::pthread_sigmask(SIG_BLOCK, &stops, &unblocked);
+  int interrupted_by = 0;
+  CcxOutcome outcome = run_ccx_held(deck, settings, unblocked, interrupted_by);
+  // ccx and its folder are gone; a stop signal taken meanwhile now has its effect.
+  ::pthread_sigmask(SIG_SETMASK, &unblocked, nullptr);
+  if (interrupted_by != 0) ::raise(interrupted_by);
   return outcome;
 }
 

@@ -9,6 +9,9 @@
 // file lacks the displacements at the full load. The folder is removed afterwards,
 // unless it is to be kept.
 //
+// A stop signal (Ctrl-C: SIGINT; SIGTERM, SIGHUP, SIGQUIT) that comes while ccx runs
+// kills ccx's group and removes the folder first, then takes its usual effect.
+//
 // ccx runs with OMP_NUM_THREADS=1 unless the caller's environment sets it.
 #pragma once
 
@@ -36,6 +39,7 @@ enum class CcxStatus : std::uint8_t {
   TimedOut,       // ran longer than the time limit; killed
   NoAnswer,       // ended well, but leg.dat lacks the displacements
   NoFolder,       // the temporary folder or the deck could not be written
+  Interrupted,    // a stop signal (SIGINT, SIGTERM, SIGHUP, SIGQUIT) came while ccx ran
 };
 
 struct CcxOutcome {

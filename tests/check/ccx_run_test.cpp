@@ -6,6 +6,8 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -278,6 +280,43 @@ TEST_F(CcxRun, TimeoutKillsTheWholeProcessGroup) {
   }
   EXPECT_TRUE(child_gone) << "the stand-in's child " << child << " still runs";
   if (!child_gone) ::kill(child, SIGKILL);
+}
+
+// Ctrl-C while ccx runs: ccx's group is killed and the folder removed before the
+// program ends by the signal, as it would without ccx.
+TEST_F(CcxRun, InterruptStopsCcxAndRemovesTheFolder) {
+  const fs::path pids = dir_path() / "pids";
+  const std::string binary =
+      script("echo $$ > " + pids.string() + ".tmp\nsleep 60 &\necho $! >> " + pids.string() +
+             ".tmp\nmv " + pids.string() + ".tmp " + pids.string() + "\nwait\n");
+  const pid_t program = ::fork();
+  ASSERT_GE(program, 0);
+  if (program == 0) {
+    run(binary, 30);
+    ::_exit(0);  // not reached: the signal ends the program
+  }
+  for (int i = 0; i < 1000 && !fs::exists(pids); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(fs::exists(pids)) << "the stand-in did not start";
+  ::kill(program, SIGINT);
+  int status = 0;
+  ASSERT_EQ(::waitpid(program, &status, 0), program);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << "status " << status;
+  expect_nothing_left();
+  std::istringstream listed(read_text(pids));
+  pid_t pid = 0;
+  int count = 0;
+  while (listed >> pid) {
+    ++count;
+    bool pid_gone = false;
+    for (int i = 0; i < 200 && !pid_gone; ++i) {
+      pid_gone = gone(pid);
+      if (!pid_gone) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(pid_gone) << "process " << pid << " of the stand-in still runs";
+    if (!pid_gone) ::kill(pid, SIGKILL);
+  }
+  EXPECT_EQ(count, 2);
 }
 
 }  // namespace
