@@ -5,6 +5,8 @@
 #include <cmath>
 #include <string_view>
 
+#include "input/materials.h"
+
 namespace vimtak::check {
 namespace {
 
@@ -32,23 +34,11 @@ std::string integer(int value) {
   return std::to_string(value);
 }
 
-const char* material_name(int parmat) {
-  switch (parmat) {
-    case 1:
-      return "titanium alloy";
-    case 2:
-      return "aluminium alloy";
-    case 3:
-      return "steel";
-    case 4:
-      return "carbon-fibre plastic";
-    case 5:
-      return "glass-fibre plastic";
-    case 6:
-      return "basalt-fibre plastic";
-    default:
-      return "material of the design";
-  }
+// The material's name: the table's, unless the record holds a modulus of its own.
+std::string material_name(const CALCSTATE& s) {
+  const Material* material = material_of(s.PARMAT);
+  if (material != nullptr && material->E.value() == s.E.value()) return std::string(material->name);
+  return "a material of the design's own";
 }
 
 class DeckText {
@@ -94,7 +84,7 @@ std::string calculix_deck(const CALCSTATE& s, double load_kg, const DeckSettings
   d.comment("");
   d.comment("Design: prpos=" + integer(s.PRPOS) + " gs=" + number(s.GS.value()) +
             " kg, skr=" + number(s.SKR.value()) + " m2, po=" + number(s.PO.value()) +
-            " kg/cm2, parmat=" + integer(s.PARMAT) + " (" + material_name(s.PARMAT) + ")");
+            " kg/cm2, parmat=" + integer(s.PARMAT) + "; spring of " + material_name(s));
   d.comment("  spring thickness deln=" + number(s.DELN.value() * kMmPerCm) +
             " mm at the root, delk=" + number(s.DELK.value() * kMmPerCm) +
             " mm at the wheel end; width bn=" + number(s.BN.value() * kMmPerCm) +
@@ -102,9 +92,13 @@ std::string calculix_deck(const CALCSTATE& s, double load_kg, const DeckSettings
   d.comment("Wheel load: " + number(load_kg) + " kgf vertical, upwards.");
   d.comment("");
   d.comment("UNITS: length mm, force N, stress and modulus N/mm2 (MPa); 1 kgf = 9.80665 N.");
-  d.comment("AXES: x horizontal, 0 at the root, growing towards the wheel; y vertical,");
-  d.comment("  upwards, 0 at the undeformed wheel axle; z across the leg. The leg lies in");
-  d.comment("  the plane z = 0 and bends in it.");
+  d.comment("AXES: those of vimtak's report: x horizontal, growing from the root towards");
+  d.comment("  the wheel; y vertical, upwards; z across the leg. The leg lies in the plane");
+  d.comment("  z = 0 and bends in it. Root at (" + number(s.X0[KT].value() * kMmPerCm) + ", " +
+            number(s.Y0[KT].value() * kMmPerCm) + "), spring's wheel end at (" +
+            number(s.X0[2].value() * kMmPerCm) + ", " + number(s.Y0[2].value() * kMmPerCm) + "),");
+  d.comment("  wheel axle at (" + number(s.X0[1].value() * kMmPerCm) + ", " +
+            number(s.Y0[1].value() * kMmPerCm) + ").");
   d.comment("");
   d.comment("The model is the one vimtak calculates: points 1 (the wheel axle), 2 (the");
   d.comment("spring's wheel end) to " + integer(KT) +

@@ -52,13 +52,14 @@ struct DeckCase {
   double load_kg;
   int elements_per_segment;
   double section_scale;
+  DesignOverrides own{};  // the designer's own leg and material
 };
 
 class DeckStructure : public ::testing::TestWithParam<DeckCase> {};
 
 TEST_P(DeckStructure, ReadBackMatchesTheRecord) {
   const DeckCase& c = GetParam();
-  const CALCSTATE s = state_with_model(c.design);
+  const CALCSTATE s = testing::state_with_own_leg(c.design, c.own);
   const int KT = s.KT;
   const int n = c.elements_per_segment;
   const std::string deck = calculix_deck(s, c.load_kg, DeckSettings{n, c.section_scale});
@@ -199,7 +200,17 @@ INSTANTIATE_TEST_SUITE_P(
                       DeckCase{"glass_fibre", kGlassFibre, 878.4776190557506, 2, 1.0},
                       DeckCase{"titanium_one_element", kTitanium, 2400.0, 1, 1.0},
                       DeckCase{"titanium_fine", kTitanium, 2400.0, 4, 1.0},
-                      DeckCase{"typical_slender_sections", testing::kTypicalDesign, 733.0, 2, 4.0}),
+                      DeckCase{"typical_slender_sections", testing::kTypicalDesign, 733.0, 2, 4.0},
+                      DeckCase{"own_leg_and_material", testing::kTypicalDesign, 900.0, 2, 1.0,
+                               testing::given({{"xn", 150},
+                                               {"yn", 520},
+                                               {"xk", 820},
+                                               {"yk", 110},
+                                               {"xkol", 900},
+                                               {"ykol", 60},
+                                               {"e", 4400},
+                                               {"sb", 100},
+                                               {"gam", 1.9}})}),
     [](const ::testing::TestParamInfo<DeckCase>& info) { return std::string(info.param.name); });
 
 TEST(Deck, SameDesignSameBytes) {
@@ -225,7 +236,12 @@ TEST(Deck, ModelsTheRecordsOwnGeometryAndMaterial) {
   s.B[3] = 5.5;
   s.D[3] = 1.75;
   s.JX[3] = 5.5 * 1.75 * 1.75 * 1.75 / 12;
-  const std::vector<DeckCard> cards = read_deck_cards(calculix_deck(s, 700.0));
+  const std::string deck = calculix_deck(s, 700.0);
+  EXPECT_NE(deck.find("parmat=3; spring of a material of the design's own"), std::string::npos);
+  EXPECT_NE(calculix_deck(state_with_model(testing::kTypicalDesign), 700.0)
+                .find("parmat=3; spring of steel"),
+            std::string::npos);
+  const std::vector<DeckCard> cards = read_deck_cards(deck);
   const DeckCard& nodes = only_card(cards, "NODE");
   const auto& point5 = nodes.data.at(static_cast<std::size_t>(deck_point_node(5) - 1));
   EXPECT_EQ(field_number(point5.at(1)), 505.0);

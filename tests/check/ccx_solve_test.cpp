@@ -15,10 +15,9 @@
 namespace vimtak::check {
 namespace {
 
-using testing::state_with_model;
-
 constexpr DesignAnswers kGlassFibre{1, 600, 10, 2, 5, 40, 30, 80, 60};
 constexpr DesignAnswers kTitanium{1, 600, 10, 2, 1, 20, 12, 60, 40};
+constexpr DesignAnswers kAluminium{1, 600, 10, 2, 2, 30, 18, 80, 60};
 
 enum class Load { Design, FourTimesWeight, FoldOver };
 
@@ -26,13 +25,14 @@ struct SolveCase {
   const char* name;
   DesignAnswers design;
   Load load;
+  DesignOverrides own{};  // the designer's own leg and material
 };
 
 // The load of the case: the method's design load, four times the weight, or the
 // load of the trial in which the method folds over.
 double load_of(const SolveCase& c) {
   if (c.load == Load::FourTimesWeight) return 4 * c.design.gs;
-  CALCSTATE s = state_with_model(c.design);
+  CALCSTATE s = testing::state_with_own_leg(c.design, c.own);
   const Ending ending = search_design_load(s);
   EXPECT_EQ(ending, c.load == Load::Design ? Ending::Converged : Ending::FoldOver);
   return s.PYMAX.value();
@@ -71,6 +71,8 @@ const SolveCase kCases[] = {
     {"typical_steel_four_times_weight", testing::kTypicalDesign, Load::FourTimesWeight},
     {"glass_fibre_design_load", kGlassFibre, Load::Design},
     {"titanium_where_the_method_folds_over", kTitanium, Load::FoldOver},
+    {"own_leg_lower_and_wider_aluminium", kAluminium, Load::Design,
+     testing::given({{"yn", 250}, {"xk", 850}, {"yk", 30}, {"xkol", 930}, {"ykol", -20}})},
 };
 
 // The differences are measured against the axle's total displacement, since the
@@ -108,7 +110,7 @@ void expect_within(const Displacements& a, const Displacements& b, double tolera
 // the shear and stretching from CalculiX's answer.
 TEST_P(CalculixSolve, AgreesWithTheExactBeam) {
   const SolveCase& c = GetParam();
-  const CALCSTATE s = state_with_model(c.design);
+  const CALCSTATE s = testing::state_with_own_leg(c.design, c.own);
   const double load = load_of(c);
   const Displacements exact = exact_solve(s, load);
   const Displacements fe = fe_solve(s, load);
@@ -135,7 +137,7 @@ TEST_P(CalculixSolve, AgreesWithTheExactBeam) {
 
 TEST_P(CalculixSolve, MeshFineEnough) {
   const SolveCase& c = GetParam();
-  const CALCSTATE s = state_with_model(c.design);
+  const CALCSTATE s = testing::state_with_own_leg(c.design, c.own);
   const double load = load_of(c);
   const Displacements fe = fe_solve(s, load);
   const Displacements fine = fe_solve(s, load, DeckSettings{2 * kDeckElementsPerSegment, 1.0});
