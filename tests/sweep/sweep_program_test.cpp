@@ -652,9 +652,11 @@ TEST(Interrupt, KeepsTheFinishedRowsInOrderAndSaysSoInTheLastLine) {
   const SweepOutcome outcome = run_sweep_binary(invocation);
   EXPECT_EQ(outcome.status, 130);
   EXPECT_EQ(results_while_running, "the results of an earlier run\n");
-  EXPECT_EQ(partial_while_running.rfind("prpos,gs,skr,po,parmat,", 0), 0u) << partial_while_running;
   EXPECT_EQ(outcome.files.count("d.results.csv.partial"), 0u);
-  const std::vector<std::string> lines = lines_of(outcome.files.at("d.results.csv"));
+  const std::string& results = outcome.files.at("d.results.csv");
+  EXPECT_FALSE(partial_while_running.empty());
+  EXPECT_EQ(results.rfind(partial_while_running, 0), 0u) << "the partial file grew into the result";
+  const std::vector<std::string> lines = lines_of(results);
   ASSERT_GE(lines.size(), 2u);
   const std::string& last = lines.back();
   const std::string prefix = "# cut short: interrupted after ";
