@@ -15,6 +15,8 @@
 #include "sweep/command_line.h"
 #include "sweep/design_grid.h"
 #include "sweep/ordered_rows.h"
+#include "sweep/result_file.h"
+#include "sweep/result_merge.h"
 #include "sweep/progress.h"
 #include "sweep/result_table.h"
 #include "sweep/sweep_summary.h"
@@ -201,7 +203,7 @@ int finish_sweep(PoolEnd end, std::uint64_t designs, SweepRecord& record, Result
   return kStatusInterrupted;
 }
 
-int sweep_grid(const DesignGrid& grid, const SweepOptions& options) {
+int sweep_grid(const DesignGrid& grid, const GridMark& mark, const SweepOptions& options) {
   ResultFile out(options.results_path);
   std::string error;
   if (!out.open(error)) {
@@ -209,7 +211,7 @@ int sweep_grid(const DesignGrid& grid, const SweepOptions& options) {
     return kStatusFailed;
   }
   const ResultLayout layout(grid.separator());
-  out.write(layout.header());
+  out.write(first_line(mark) + layout.header());
   SweepRecord record(grid, options.shard, layout, out);
   const std::optional<PoolEnd> end = compute_designs(grid, options.shard, options.workers, record);
   if (!end) {
@@ -237,6 +239,7 @@ int run_sweep(const std::vector<std::string_view>& arguments) {
     std::fputs((options.help ? usage_text() : version_text()).c_str(), stdout);
     return 0;
   }
+  if (options.merge) return merge_results(options.results_path, options.merge_inputs);
   std::string error;
   const std::optional<std::string> text = whole_file(options.designs_path, error);
   if (!text) {
@@ -248,7 +251,8 @@ int run_sweep(const std::vector<std::string_view>& arguments) {
     complain(describe(*reading.error, options.designs_path));
     return kStatusBadInput;
   }
-  return sweep_grid(reading.grid, options);
+  const GridMark mark = grid_mark(*text, reading.grid.size(), options.shard);
+  return sweep_grid(reading.grid, mark, options);
 }
 
 }  // namespace vimtak::sweep

@@ -15,6 +15,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <gtest/gtest.h>
+
 #include "support/temp_dir.h"
 
 namespace vimtak::sweep::testing {
@@ -160,6 +162,16 @@ std::vector<std::string> lines_of(const std::string& text) {
   for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
     lines.push_back(text.substr(start, end - start));
   if (start < text.size()) lines.push_back(text.substr(start));
+  return lines;
+}
+
+std::vector<std::string> rows_of(const std::string& results) {
+  std::vector<std::string> lines = lines_of(results);
+  if (lines.empty() || !lines[0].starts_with("# vimtak-sweep ")) {
+    ADD_FAILURE() << "a result file starts with the grid's mark: " << results.substr(0, 80);
+    return lines;
+  }
+  lines.erase(lines.begin(), lines.begin() + std::min<std::size_t>(2, lines.size()));
   return lines;
 }
 

@@ -38,8 +38,11 @@ struct SweepOutcome {
 
 SweepOutcome run_sweep_binary(const SweepInvocation& invocation);
 
-// The rows of a result file without their line ends, the header first.
+// The lines of a text without their line ends.
 std::vector<std::string> lines_of(const std::string& text);
+// The lines of a result file after its first line (the grid's mark) and its header:
+// the rows, and a last line "# cut short: ..." where the run was cut short.
+std::vector<std::string> rows_of(const std::string& results);
 // The cells of one CSV row.
 std::vector<std::string> cells_of(const std::string& row);
 

@@ -49,10 +49,11 @@ class ResultTable {
  public:
   explicit ResultTable(const std::string& text) {
     const std::vector<std::string> lines = lines_of(text);
-    if (lines.empty()) return;
-    const std::vector<std::string> names = cells_of(lines[0]);
+    if (lines.size() < 2) return;
+    EXPECT_EQ(lines[0].rfind("# vimtak-sweep ", 0), 0u) << "the grid's mark first: " << lines[0];
+    const std::vector<std::string> names = cells_of(lines[1]);
     for (std::size_t i = 0; i < names.size(); ++i) column_[names[i]] = i;
-    for (std::size_t i = 1; i < lines.size(); ++i) rows_.push_back(cells_of(lines[i]));
+    for (std::size_t i = 2; i < lines.size(); ++i) rows_.push_back(cells_of(lines[i]));
   }
   std::size_t size() const { return rows_.size(); }
   const std::string& at(std::size_t row, const std::string& name) const {
@@ -247,13 +248,14 @@ TEST(Isolation, AFailingDesignGetsItsCodeWhileItsNeighboursFinish) {
        {},
        {"-j", "2", "d.csv"}});
   ASSERT_EQ(mixed.status, 0) << mixed.err;
-  const std::string typical_row = lines_of(alone.files.at("d.results.csv")).at(1);
-  const std::vector<std::string> rows = lines_of(mixed.files.at("d.results.csv"));
-  ASSERT_EQ(rows.size(), 6u);
-  for (std::size_t i : {1u, 3u, 5u})
-    EXPECT_EQ(rows[i], std::to_string(i) + typical_row.substr(1)) << "row " << i;
-  EXPECT_EQ(rows[2], "2," + material_7 + ",error,200,,,,,,,,,,,,,,,,");
-  EXPECT_EQ(rows[4], "4," + no_tyre_pressure + ",error,200,,,,,,,,,,,,,,,,");
+  const std::string typical_row = rows_of(alone.files.at("d.results.csv")).at(0);
+  const std::vector<std::string> rows = rows_of(mixed.files.at("d.results.csv"));
+  ASSERT_EQ(rows.size(), 5u);
+  for (std::size_t design : {1u, 3u, 5u})
+    EXPECT_EQ(rows[design - 1], std::to_string(design) + typical_row.substr(1))
+        << "design " << design;
+  EXPECT_EQ(rows[1], "2," + material_7 + ",error,200,,,,,,,,,,,,,,,,");
+  EXPECT_EQ(rows[3], "4," + no_tyre_pressure + ",error,200,,,,,,,,,,,,,,,,");
 }
 
 TEST(Order, RowsKeepTheInputOrderWithSeveralWorkers) {
@@ -285,11 +287,10 @@ TEST(Order, RowsKeepTheInputOrderWithSeveralWorkers) {
 // The cells from `first` on of each data row (the header skipped).
 std::vector<std::string> results_of(const std::string& file, std::size_t first, char separator) {
   std::vector<std::string> rows;
-  const std::vector<std::string> lines = lines_of(file);
-  for (std::size_t i = 1; i < lines.size(); ++i) {
+  for (const std::string& line : rows_of(file)) {
     std::size_t at = 0;
-    for (std::size_t n = 0; n < first; ++n) at = lines[i].find(separator, at) + 1;
-    rows.push_back(lines[i].substr(at));
+    for (std::size_t n = 0; n < first; ++n) at = line.find(separator, at) + 1;
+    rows.push_back(line.substr(at));
   }
   return rows;
 }
@@ -340,12 +341,16 @@ TEST(Spreadsheet, SemicolonAndQuotedDesignFilesGiveTheSameDesignsAsTheCommaForm)
   ASSERT_EQ(by_comma.status, 0) << by_comma.err;
   ASSERT_EQ(by_semicolon.status, 0) << by_semicolon.err;
   ASSERT_EQ(by_quotes.status, 0) << by_quotes.err;
-  const std::string& expected = by_comma.files.at("d.results.csv");
+  // After the first line, which names each design file by its bytes.
+  const auto after_first_line = [](const std::string& file) {
+    return file.substr(file.find('\n') + 1);
+  };
+  const std::string expected = after_first_line(by_comma.files.at("d.results.csv"));
   EXPECT_EQ(lines_of(expected).size(), 8u);
-  EXPECT_EQ(by_quotes.files.at("d.results.csv"), expected);
+  EXPECT_EQ(after_first_line(by_quotes.files.at("d.results.csv")), expected);
   std::string with_semicolons = expected;
   std::replace(with_semicolons.begin(), with_semicolons.end(), ',', ';');
-  EXPECT_EQ(by_semicolon.files.at("d.results.csv"), with_semicolons)
+  EXPECT_EQ(after_first_line(by_semicolon.files.at("d.results.csv")), with_semicolons)
       << "the results are separated as the design file is, and numbers keep the point";
   EXPECT_NE(with_semicolons.find(";612.5;9.75;1.8;"), std::string::npos);
 }
@@ -360,10 +365,11 @@ TEST(Shard, HoldsEveryNthDesignWithTheRowsOfTheWholeRun) {
   ASSERT_EQ(shard.status, 0) << shard.err;
   const std::vector<std::string> all = lines_of(whole.files.at("d.results.csv"));
   const std::vector<std::string> part = lines_of(shard.files.at("d.results.csv"));
-  ASSERT_EQ(all.size(), 17u);  // header and 16 designs
-  ASSERT_EQ(part.size(), 6u);  // header and designs 2, 5, 8, 11, 14
-  EXPECT_EQ(part[0], all[0]) << "every shard has the header";
-  for (std::size_t i = 1; i < part.size(); ++i) EXPECT_EQ(part[i], all[3 * i - 1]) << "row " << i;
+  ASSERT_EQ(all.size(), 18u);  // first line, header and 16 designs
+  ASSERT_EQ(part.size(), 7u);  // first line, header and designs 2, 5, 8, 11, 14
+  EXPECT_EQ(part[0], all[0] + " shard 2/3") << "the first line names the shard";
+  EXPECT_EQ(part[1], all[1]) << "every shard has the header";
+  for (std::size_t i = 2; i < part.size(); ++i) EXPECT_EQ(part[i], all[3 * i - 3]) << "line " << i;
   EXPECT_EQ(lines_of(shard.err).at(0).rfind("5 designs: ", 0), 0u) << "the summary of the shard";
 }
 
@@ -371,7 +377,8 @@ TEST(Shard, BeyondTheGridHoldsNoDesign) {
   const SweepOutcome outcome =
       run_sweep_binary({{{"d.csv", design_file({kTypical})}}, {}, {"--shard", "3/3", "d.csv"}});
   ASSERT_EQ(outcome.status, 0) << outcome.err;
-  EXPECT_EQ(lines_of(outcome.files.at("d.results.csv")).size(), 1u) << "the header alone";
+  EXPECT_EQ(lines_of(outcome.files.at("d.results.csv")).size(), 2u)
+      << "the first line and the header alone";
 }
 
 // ---- Bad input ------------------------------------------------------------------------
@@ -513,7 +520,7 @@ TEST(Output, GoesToStandardOutputOrToTheNamedFile) {
   EXPECT_EQ(to_stdout.files.size(), 1u) << "standard output only";
   EXPECT_EQ(to_stdout.out, to_file.files.at("study.csv"));
   EXPECT_EQ(to_file.out, "");
-  EXPECT_EQ(lines_of(to_stdout.out).size(), 3u);
+  EXPECT_EQ(lines_of(to_stdout.out).size(), 4u);
 }
 
 TEST(Output, AResultFileThatCannotBeCreatedFailsBeforeAnyDesignRuns) {
@@ -656,15 +663,15 @@ TEST(Interrupt, KeepsTheFinishedRowsInOrderAndSaysSoInTheLastLine) {
   const std::string& results = outcome.files.at("d.results.csv");
   EXPECT_FALSE(partial_while_running.empty());
   EXPECT_EQ(results.rfind(partial_while_running, 0), 0u) << "the partial file grew into the result";
-  const std::vector<std::string> lines = lines_of(results);
-  ASSERT_GE(lines.size(), 2u);
+  const std::vector<std::string> lines = rows_of(results);
+  ASSERT_GE(lines.size(), 1u);
   const std::string& last = lines.back();
   const std::string prefix = "# cut short: interrupted after ";
   ASSERT_EQ(last.rfind(prefix, 0), 0u) << last;
   const std::size_t finished = std::stoul(last.substr(prefix.size()));
   EXPECT_EQ(last, prefix + std::to_string(finished) + " of 2091 designs");
   EXPECT_LT(finished, 2091u);
-  ASSERT_EQ(lines.size(), finished + 2) << "header, the finished rows, the last line";
+  ASSERT_EQ(lines.size(), finished + 1) << "the finished rows, the last line";
 
   // Each row is a design of the grid, later in the grid than the row before it.
   std::vector<std::string> grid;
@@ -675,7 +682,7 @@ TEST(Interrupt, KeepsTheFinishedRowsInOrderAndSaysSoInTheLastLine) {
       grid.push_back(row.str());
     }
   std::size_t at = 0;
-  for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
+  for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
     const std::vector<std::string> cells = cells_of(lines[i]);
     ASSERT_EQ(cells.size(), 28u) << lines[i];
     std::string inputs;
