@@ -11,8 +11,8 @@ CalculixRun solve_with_calculix(const CALCSTATE& model, double load, CcxSettings
   run.outcome = run_ccx(calculix_deck(model, load), settings);
   if (run.outcome.status == CcxStatus::Solved) {
     const DatAnswer& a = run.outcome.answer;
-    run.answer = CalculixAnswer{load,         kDeckElementsPerSegment, a.axle.vy, a.axle.vx,
-                                a.spring_end.vy, a.spring_end.vx};
+    run.answer = CalculixAnswer{load,      kDeckElementsPerSegment, a.axle.vy,
+                                a.axle.vx, a.spring_end.vy,         a.spring_end.vx};
   }
   return run;
 }
