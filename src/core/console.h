@@ -2,6 +2,9 @@
 //
 // Every call is one write statement and reaches the console before it returns, so a
 // prompt is visible before the program waits for its answer. Lines end with CR LF.
+//
+// The texts are code page 866. A console opened for UTF-8 writes the same texts in
+// UTF-8, transcoded byte by byte as the statement is written; nothing else changes.
 #pragma once
 
 #include <string_view>
@@ -10,9 +13,12 @@
 
 namespace vimtak {
 
+enum class ConsoleEncoding { kCp866, kUtf8 };
+
 class Console {
  public:
-  explicit Console(int fd) : fd_(fd) {}
+  explicit Console(int fd, ConsoleEncoding encoding = ConsoleEncoding::kCp866)
+      : fd_(fd), encoding_(encoding) {}
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
 
@@ -23,7 +29,11 @@ class Console {
   void line(const LineBuffer& text) { line(text.view()); }
 
  private:
+  // Writes one statement of code page 866 bytes in the console's encoding.
+  void emit(std::string_view cp866);
+
   int fd_;
+  ConsoleEncoding encoding_;
 };
 
 }  // namespace vimtak

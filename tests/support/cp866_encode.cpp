@@ -1,5 +1,9 @@
 #include "support/cp866_encode.h"
 
+#include <iconv.h>
+
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
 
 namespace vimtak::testing {
@@ -30,6 +34,25 @@ std::string cp866(std::string_view utf8) {
     out += cp866_letter(((lead & 0x1Fu) << 6) | (static_cast<unsigned char>(utf8[at + 1]) & 0x3Fu));
     at += 2;
   }
+  return out;
+}
+
+std::string iconv_from_cp866(std::string_view bytes) {
+  const iconv_t converter = ::iconv_open("UTF-8", "CP866");
+  if (converter == reinterpret_cast<iconv_t>(-1))
+    throw std::runtime_error(std::string("iconv_open CP866: ") + std::strerror(errno));
+  std::string in(bytes);
+  std::string out(in.size() * 4 + 4, '\0');
+  char* in_at = in.data();
+  std::size_t in_left = in.size();
+  char* out_at = out.data();
+  std::size_t out_left = out.size();
+  const std::size_t done = ::iconv(converter, &in_at, &in_left, &out_at, &out_left);
+  const int failure = errno;
+  ::iconv_close(converter);
+  if (done == static_cast<std::size_t>(-1))
+    throw std::runtime_error(std::string("iconv from CP866: ") + std::strerror(failure));
+  out.resize(out.size() - out_left);
   return out;
 }
 

@@ -11,4 +11,8 @@ namespace vimtak::testing {
 
 std::string cp866(std::string_view utf8);
 
+// The UTF-8 form of code page 866 bytes, as the system's iconv converts them (every
+// byte 0..255); throws when iconv cannot convert.
+std::string iconv_from_cp866(std::string_view bytes);
+
 }  // namespace vimtak::testing

@@ -42,7 +42,7 @@ Programs copied_into(const fs::path& folder, const std::string& program) {
 
 [[noreturn]] void exec_program(const RunOptions& options, const Programs& programs,
                                const fs::path& work, const fs::path& input, int output,
-                               const fs::path& memory) {
+                               const fs::path& errors, const fs::path& memory) {
   ::setpgid(0, 0);  // one process group, so that a timeout stops every process of the run
   if (::chdir(work.c_str()) != 0) ::_exit(126);
   if (options.close_stdin) {
@@ -54,6 +54,9 @@ Programs copied_into(const fs::path& folder, const std::string& program) {
   }
   ::dup2(output, STDOUT_FILENO);
   ::close(output);
+  const int error_file = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  ::dup2(error_file, STDERR_FILENO);
+  ::close(error_file);
   if (options.close_stdout) ::close(STDOUT_FILENO);
   if (options.close_stderr) ::close(STDERR_FILENO);
   if (options.file_size_limit) {
@@ -90,6 +93,7 @@ ProgramRun run_vimtak(std::string_view input, const RunOptions& options) {
   fs::permissions(temp.path(), fs::perms::all);
   fs::permissions(work, fs::perms::all);
   const fs::path input_file = temp.path() / "stdin";
+  const fs::path errors_file = temp.path() / "stderr";
   const fs::path memory_file = temp.path() / "memory";
   Programs programs{VIMTAK_RSS_PROBE, options.program};
   if (!options.wrapper.empty()) programs = copied_into(temp.path() / "bin", options.program);
@@ -101,7 +105,7 @@ ProgramRun run_vimtak(std::string_view input, const RunOptions& options) {
   if (::pipe2(console, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   const auto start = std::chrono::steady_clock::now();
   const pid_t child = ::fork();
-  if (child == 0) exec_program(options, programs, work, input_file, console[1], memory_file);
+  if (child == 0) exec_program(options, programs, work, input_file, console[1], errors_file, memory_file);
   ::close(console[1]);
   ProgramRun result;
   std::thread reader([&result, in = console[0]] {
@@ -130,6 +134,7 @@ ProgramRun run_vimtak(std::string_view input, const RunOptions& options) {
   ::close(console[0]);
   result.max_rss_kb = std::atol(read_file(memory_file.string()).c_str());
   result.status = WIFEXITED(status) && !result.timed_out ? WEXITSTATUS(status) : -1;
+  result.errors = read_file(errors_file.string());
   const fs::path report = work / "vimtak.out";
   if (fs::is_regular_file(report)) result.report = read_file(report.string());
   if (options.cleanup) options.cleanup(work.string());

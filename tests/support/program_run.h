@@ -38,6 +38,7 @@ struct RunOptions {
 
 struct ProgramRun {
   std::string console;                // bytes written on standard output
+  std::string errors;                 // bytes written on standard error
   std::optional<std::string> report;  // vimtak.out after the run, if it exists
   int status = -1;                    // exit status; -1 when killed or timed out
   bool timed_out = false;
