@@ -99,7 +99,9 @@ TEST(StandardStreams, ClosedOutputAndErrorLeaveTheReportAsInANormalRun) {
     EXPECT_EQ(run.status, 0);
     ASSERT_TRUE(run.report.has_value());
     EXPECT_TRUE(SameBytes(normal, *run.report));
-    if (c.close_stdout) EXPECT_EQ(run.console, "");
+    if (c.close_stdout) {
+      EXPECT_EQ(run.console, "");
+    }
   }
 }
 
