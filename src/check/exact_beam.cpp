@@ -11,6 +11,7 @@
 #pragma GCC diagnostic pop
 #include <cmath>
 #include <cstdint>
+#include <exception>
 #include <utility>
 
 namespace vimtak::check {
@@ -24,7 +25,10 @@ enum : std::size_t { kX, kY, kPhi, kM, kU, kDx, kDy, kDphi, kDm };
 
 constexpr double kTolerance = 1e-13;
 constexpr double kLargestContinuationStep = 1.0;  // in P L^2 / EI
-constexpr int kNewtonDigits = 44;                 // stop when the step is below 2^-43 of M0
+constexpr double kSmallestContinuationStep = 1e-4;
+// Newton stops once its step is below 2^-31 of M0: the integration noise lies far
+// below, and the quadratic convergence leaves the last iterate far more accurate.
+constexpr int kNewtonDigits = 32;
 constexpr std::uintmax_t kNewtonIterations = 40;
 constexpr double kAcceptedTipMoment = 1e-10;  // of P L
 
@@ -109,8 +113,7 @@ double ExactBeam::dimensionless_load(double load) const {
   return std::abs(load) * total_length_ * compliance_;
 }
 
-std::optional<BeamSolution> ExactBeam::solve_from(double load, double guess) {
-  int integrations = 0;
+std::optional<BeamSolution> ExactBeam::solve_from(double load, double guess, int& integrations) {
   auto tip_moment = [&](double root_moment) {
     ++integrations;
     const State q = integrate_beam(model_, load, root_moment, nullptr);
@@ -120,19 +123,25 @@ std::optional<BeamSolution> ExactBeam::solve_from(double load, double guess) {
   // length: it is negative at M0 = -|P| L and positive at |P| L.
   const double bound = std::abs(load) * total_length_;
   std::uintmax_t iterations = kNewtonIterations;
-  const double root_moment = boost::math::tools::newton_raphson_iterate(
-      tip_moment, std::clamp(guess, -bound, bound), -bound, bound, kNewtonDigits, iterations);
+  double root_moment = 0;
+  try {
+    root_moment = boost::math::tools::newton_raphson_iterate(
+        tip_moment, std::clamp(guess, -bound, bound), -bound, bound, kNewtonDigits, iterations);
+  } catch (const std::exception&) {
+    return std::nullopt;  // Newton's method gave up: a shorter continuation step may do
+  }
   BeamSolution solution;
   solution.load = load;
   solution.root_moment = root_moment;
   const State q = integrate_beam(model_, load, root_moment, &solution.nodes);
   solution.work = q[kU];
-  solution.integrations = integrations + 1;
+  ++integrations;
   if (!(std::abs(q[kM]) <= kAcceptedTipMoment * bound)) return std::nullopt;
   return solution;
 }
 
 std::optional<BeamSolution> ExactBeam::solve(double load) {
+  if (last_ && last_->load == load) return last_;
   if (load == 0) {
     BeamSolution solution;
     const State q = integrate_beam(model_, 0, 0, &solution.nodes);
@@ -140,40 +149,48 @@ std::optional<BeamSolution> ExactBeam::solve(double load) {
     solution.integrations = 1;
     last_load_ = 0;
     last_root_moment_ = 0;
+    last_ = solution;
     return solution;
   }
-  // Start from the last solution when it lies on the same side of zero.
+  // Start from the last solution when it lies on the same side of zero and no further
+  // from the load than the undeformed beam.
   double from_load = last_load_, from_moment = last_root_moment_;
-  if (from_load == 0 || (from_load > 0) != (load > 0)) {
+  if (from_load == 0 || (from_load > 0) != (load > 0) ||
+      std::abs(load - from_load) > std::abs(load)) {
     from_load = 0;
     from_moment = 0;
   }
-  const double distance = std::abs(dimensionless_load(load) - dimensionless_load(from_load));
-  const int steps = std::max(1, static_cast<int>(std::ceil(distance / kLargestContinuationStep)));
+  // The root moment at no load grows as the load times the undeformed lever arm.
+  double arm = 0;
+  for (const BeamSegment& segment : model_.segments)
+    arm += segment.length * std::cos(segment.angle);
+  double slope = from_load == 0 ? arm : from_moment / from_load;
+
+  double step = kLargestContinuationStep;
   int integrations = 0;
   std::optional<BeamSolution> solution;
-  for (int k = 1; k <= steps; ++k) {
-    const double step_load = from_load + (load - from_load) * k / steps;
-    // The root moment grows nearly in proportion to the load; from the undeformed beam
-    // the first guess is the undeformed lever arm.
-    double guess = 0;
-    if (from_load != 0) {
-      guess = from_moment * (step_load / from_load);
-    } else {
-      double arm = 0;
-      for (const BeamSegment& segment : model_.segments)
-        arm += segment.length * std::cos(segment.angle);
-      guess = step_load * arm;
+  while (from_load != load) {
+    const double remaining = std::abs(dimensionless_load(load) - dimensionless_load(from_load));
+    const double step_load =
+        step >= remaining ? load : from_load + (load - from_load) * (step / remaining);
+    // The predictor: the tangent of the path so far.
+    const double guess = from_moment + slope * (step_load - from_load);
+    std::optional<BeamSolution> next = solve_from(step_load, guess, integrations);
+    if (!next) {
+      step /= 2;
+      if (step < kSmallestContinuationStep) return std::nullopt;
+      continue;
     }
-    solution = solve_from(step_load, guess);
-    if (!solution) return std::nullopt;
-    integrations += solution->integrations;
+    slope = (next->root_moment - from_moment) / (step_load - from_load);
     from_load = step_load;
-    from_moment = solution->root_moment;
+    from_moment = next->root_moment;
+    solution = std::move(next);
+    step = std::min(kLargestContinuationStep, step * 2);
   }
   solution->integrations = integrations;
   last_load_ = load;
   last_root_moment_ = solution->root_moment;
+  last_ = solution;
   return solution;
 }
 

@@ -62,17 +62,18 @@ struct BeamSolution {
   // nodes[0] is the root, nodes[k] the end of segment k - 1 (counted from the root),
   // nodes.back() the tip.
   std::vector<BeamNode> nodes;
-  int integrations = 0;  // integrations spent on this solution
+  int integrations = 0;  // integrations of the beam spent on this solution
 };
 
 class ExactBeam {
  public:
   explicit ExactBeam(BeamModel model);
 
-  // The shape under `load`, reached from the last solution by continuation in steps of
-  // the dimensionless load P L^2/EI of at most 1, so that the solution stays on the
-  // branch that grows from the undeformed beam. Empty when Newton's method does not
-  // bring the tip moment below 1e-10 of P L (not met in any case the tests try).
+  // The shape under `load`, reached from the last solution (or from the undeformed
+  // beam) by continuation in steps of the dimensionless load P L^2/EI of at most 1,
+  // halved when Newton's method fails, so that the
+  // solution stays on the branch that grows from the undeformed beam. Empty when Newton's method
+  // does not bring the tip moment below 1e-10 of P L (not met in any case the tests try).
   std::optional<BeamSolution> solve(double load);
 
   // The solved shape at `per_segment` + 1 evenly spaced points of every segment
@@ -85,12 +86,13 @@ class ExactBeam {
   double dimensionless_load(double load) const;
 
  private:
-  std::optional<BeamSolution> solve_from(double load, double guess);
+  std::optional<BeamSolution> solve_from(double load, double guess, int& integrations);
 
   BeamModel model_;
   double total_length_ = 0;
   double compliance_ = 0;  // integral of ds / EI
   double last_load_ = 0, last_root_moment_ = 0;
+  std::optional<BeamSolution> last_;
 };
 
 // The vertical and horizontal displacement of the tip.

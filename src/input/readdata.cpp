@@ -43,6 +43,8 @@ void set_landing_speed(CALCSTATE& s) {
   settle_floating_point();
 }
 
+}  // namespace
+
 void set_landing_case(CALCSTATE& s) {
   if (s.PRPOS == 1) {
     s.L = 2.0 / 3.0;
@@ -52,8 +54,6 @@ void set_landing_case(CALCSTATE& s) {
     s.VY = s.VYE * 1.2L;
   }
 }
-
-}  // namespace
 
 void set_up_group_a(CALCSTATE& s) {
   s.PYMAX = 4.0L * s.GS;

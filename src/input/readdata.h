@@ -21,6 +21,8 @@ void READDATA(CALCSTATE& s, AnswerReader& answers, Console& console);
 // The set-up groups on their own, for a caller that has the answers already.
 void set_up_group_a(CALCSTATE& s);
 void set_up_group_b(CALCSTATE& s);
+// The landing case (part of group B): L and VY from PRPOS and VYE.
+void set_landing_case(CALCSTATE& s);
 
 // The nine answers as the dialog reads them (dimensions in mm).
 struct DesignAnswers {

@@ -1,0 +1,40 @@
+// The energy balance solved: the wheel load at which the two legs absorb exactly the
+// normative energy, found by Boost.Math's TOMS 748 root-finder on the method's own
+// energy formulas rather than by the search's 1 % steps.
+//
+// The balance R(P) = WST / WPOS - 1 is -1 at no load and grows with the load. The
+// root is bracketed from [0, `first_load`], doubling the upper end (at most 40 times)
+// while R stays negative; when the curve ends there (the method's spring folds over),
+// the end of the curve is found by bisection and the balance has no solution if R is
+// still negative just before it. The root is refined until the bracket is within
+// 2^-50 of the load; R is then below 1e-12 for a smooth curve.
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include "core/calcstate.h"
+
+namespace vimtak::check {
+
+// A spring curve: the judged state at a load (spring_curves.h), empty where the curve
+// does not reach.
+using SpringCurve = std::function<std::optional<CALCSTATE>(double load)>;
+
+enum class BalanceEnd {
+  Solved,
+  FoldsOverFirst,  // the curve ends (fold-over) before the legs absorb the norm
+  NoBracket,       // R stays negative up to the largest load tried
+  Failed,          // the curve gave a non-finite balance
+};
+
+struct BalanceSolution {
+  BalanceEnd end = BalanceEnd::Failed;
+  double load = 0;                 // Solved: the design load, kg
+  std::optional<CALCSTATE> state;  // Solved: the judged state there (cm)
+  double curve_end = 0;            // FoldsOverFirst: the largest load the curve carries, kg
+};
+
+BalanceSolution solve_balance(const SpringCurve& curve, double first_load);
+
+}  // namespace vimtak::check

@@ -1,0 +1,150 @@
+#include "check/check_design.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cfenv>
+#include <cstdio>
+#include <string>
+
+#include "check/spring_curves.h"
+#include "core/run_error.h"
+#include "spring/geometry.h"
+
+namespace vimtak::check {
+namespace {
+
+constexpr int kStopExceptions = FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW;
+
+// The method's stages, as vimtak runs them.
+MethodRun method_stages(const CheckInputs& inputs) {
+  MethodRun run;
+  CALCSTATE s = set_up_record(inputs);
+  GEOMETRY(s);
+  run.model = s;
+  run.ending = search_design_load(s);
+  finish_ending(s, run.ending, [](const CALCSTATE&) {});
+  run.method = s;
+  return run;
+}
+
+std::string kg(double load) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f kg", load);
+  return text;
+}
+
+std::string mm(double length) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f mm", length);
+  return text;
+}
+
+void add_remarks(CheckReport& report) {
+  const Ending ending = report.run.ending;
+  const bool exact_balances = report.exact_balanced.end == BalanceEnd::Solved;
+  if (ending == Ending::FoldOver) {
+    if (report.exact) {
+      report.remarks.push_back("The method's spring folds over under " + kg(report.method_load) +
+                               " (trial " + std::to_string(report.run.method.KS) +
+                               "); the exact beam carries that load, the axle rising " +
+                               mm(report.exact->DELY.value() * 10) + ".");
+    } else {
+      report.remarks.push_back("The method's spring folds over under " + kg(report.method_load) +
+                               ", and the exact beam finds no shape there either.");
+    }
+  } else if (!report.exact) {
+    report.remarks.push_back("The method carries " + kg(report.method_load) +
+                             ", but the exact beam finds no shape under it.");
+  }
+  if (ending == Ending::NotConverged && exact_balances) {
+    report.remarks.push_back(
+        "The method's search gives up after 150 trials; the exact balance has a solution at " +
+        kg(report.exact_balanced.load) + ".");
+  }
+  if (ending == Ending::Converged && !exact_balances) {
+    report.remarks.push_back("The method accepts " + kg(report.method_load) +
+                             ", but the exact balance has no solution.");
+  }
+  if (ending != Ending::Converged && !exact_balances) {
+    report.remarks.push_back(
+        "Neither the method's search nor the exact balance finds a design load.");
+  }
+  if (report.method_balanced.end == BalanceEnd::FoldsOverFirst) {
+    std::string text = "On the method's own curve the spring folds over at about " +
+                       kg(report.method_balanced.curve_end) +
+                       ", before the legs absorb the normative energy";
+    text += exact_balances ? "; the exact beam balances at " + kg(report.exact_balanced.load) + "."
+                           : ".";
+    report.remarks.push_back(text);
+  }
+  if (ending == Ending::Converged && report.method_balanced.end == BalanceEnd::Solved &&
+      exact_balances) {
+    return;
+  }
+}
+
+}  // namespace
+
+std::optional<MethodRun> run_method(const CheckInputs& inputs) {
+  std::feclearexcept(FE_ALL_EXCEPT);
+  MethodRun run = method_stages(inputs);
+  settle_floating_point();
+  if (std::fetestexcept(kStopExceptions) != 0) return std::nullopt;
+  return run;
+}
+
+CheckReport check_method_run(const MethodRun& run) {
+  CheckReport report;
+  report.run = run;
+  const CALCSTATE& model = run.model;
+  const CALCSTATE& method = run.method;
+  report.method_load = method.PYMAX.value();
+  if (run.ending == Ending::NotConverged) report.method_load = method.PYMAX + method.DPY;
+
+  ExactBeam beam(beam_of(model));
+  if (run.ending != Ending::FoldOver) report.at_method = method_state_at(model, report.method_load);
+  BeamSolution solution;
+  report.exact = exact_state_at(model, beam, report.method_load, &solution);
+  if (report.exact) report.exact_solution = solution;
+
+  const double first_load = model.PYMAX.value();
+  report.method_balanced =
+      solve_balance([&](double load) { return method_state_at(model, load); }, first_load);
+  report.exact_balanced =
+      solve_balance([&](double load) { return exact_state_at(model, beam, load); }, first_load);
+  report.screen = screen_design(model, beam);
+  add_remarks(report);
+  return report;
+}
+
+int method_stop_code(const CheckInputs& inputs) {
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child < 0) return -1;
+  if (child == 0) {
+    // The run-time error message goes nowhere; only the status counts.
+    const int null = open("/dev/null", O_WRONLY);
+    if (null >= 0) dup2(null, STDOUT_FILENO);
+    enable_floating_point_stop();
+    method_stages(inputs);
+    settle_floating_point();
+    _exit(0);
+  }
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  return 128 + WTERMSIG(status);
+}
+
+CALCSTATE in_report_units(CALCSTATE s) {
+  convert_results_to_mm(s);
+  convert_points_to_mm(s);
+  return s;
+}
+
+}  // namespace vimtak::check

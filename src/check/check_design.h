@@ -1,0 +1,65 @@
+// The check of one design: the method as vimtak computes it, the exact beam under
+// the same load, the energy balance solved on both spring curves, and the
+// airworthiness screen on the exact curve.
+//
+// Everything starts from the record that the program's own stages leave: the set-up
+// (apply_answers and whatever the inputs add over it) and GEOMETRY give the model;
+// search_design_load and finish_ending give the method's column bit for bit. The
+// exact beam, the balances and the screen are built from that model (X0, Y0, DZ, E,
+// JX, the landing case), so whatever changes the model changes them too.
+//
+// The method's stages must run without the floating-point stop (check_design tests
+// the exception flags itself); a design that would stop vimtak is reported, not run
+// further (see method_stop_code for the code).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/search.h"
+#include "check/balance.h"
+#include "check/check_input.h"
+#include "check/exact_beam.h"
+#include "check/screen.h"
+#include "core/calcstate.h"
+
+namespace vimtak::check {
+
+struct MethodRun {
+  CALCSTATE model;  // after the set-up and GEOMETRY, in cm
+  Ending ending = Ending::FoldOver;
+  CALCSTATE method;  // after the search and finish_ending: what vimtak reports (mm)
+};
+
+struct CheckReport {
+  MethodRun run;
+  // The load of the method's last trial, the one its deflections belong to: PYMAX,
+  // except after the 150th rejected trial (PYMAX was lowered once more).
+  double method_load = 0;
+  // The method's curve and the exact beam at method_load, judged (cm). `at_method`
+  // is empty after a fold-over; `exact` when the exact beam finds no shape.
+  std::optional<CALCSTATE> at_method, exact;
+  std::optional<BeamSolution> exact_solution;
+  BalanceSolution method_balanced, exact_balanced;
+  Screen screen;
+  // What the method gives that the exact beam does not share, in sentences.
+  std::vector<std::string> remarks;
+};
+
+// The method's part alone: the stages on a fresh record. Empty when a floating-point
+// exception was raised on the way (the design stops vimtak with a run-time error).
+std::optional<MethodRun> run_method(const CheckInputs& inputs);
+
+// The rest of the check, from the method's run.
+CheckReport check_method_run(const MethodRun& run);
+
+// The run-time error code with which vimtak stops on these inputs: the set-up and the
+// method's stages run in a child process with the floating-point stop, as in vimtak.
+// 0 when none.
+int method_stop_code(const CheckInputs& inputs);
+
+// The program's conversions of a record in cm to the units of the report (mm).
+CALCSTATE in_report_units(CALCSTATE s);
+
+}  // namespace vimtak::check

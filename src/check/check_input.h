@@ -1,0 +1,44 @@
+// The inputs of a check: the nine answers, from a file in the dialog's form or from
+// name=value arguments, and the record they set up.
+//
+// A file is read with the dialog's own reader, answer after answer, so the stored
+// doubles are exactly those of vimtak. An argument is `name=value` with the sweep's
+// column names (prpos gs skr po parmat deln delk bn bk), its value converted by the
+// same reader's conversion of an answer's token; every name must be given once.
+// Further inputs that change the model over the program's set-up are added to
+// CheckInputs, to kInputNames' table in check_input.cpp and to set_up_record.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/calcstate.h"
+#include "input/readdata.h"
+
+namespace vimtak::check {
+
+struct CheckInputs {
+  DesignAnswers answers;
+};
+
+struct InputReading {
+  CheckInputs inputs;  // meaningful when `error` is empty
+  std::string error;   // the offending answer named, in a sentence
+};
+
+// Reads the nine answers from the descriptor, as the dialog reads them.
+InputReading read_answers_file(int fd);
+
+// Reads `name=value` words (the program's arguments that are not options).
+InputReading read_answer_arguments(const std::vector<std::string_view>& words);
+
+// Whether `word` has the form of an answer argument (a name, "=", anything).
+bool is_answer_argument(std::string_view word);
+
+// The record after the program's set-up from these inputs (apply_answers and what
+// the further inputs change over it), ready for GEOMETRY. May raise a floating-point
+// exception (the landing speed), as the dialog would.
+CALCSTATE set_up_record(const CheckInputs& inputs);
+
+}  // namespace vimtak::check

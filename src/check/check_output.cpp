@@ -1,0 +1,448 @@
+#include "check/check_output.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace vimtak::check {
+namespace {
+
+// N·m per kg·cm, as the method turns its spring work into N·m.
+constexpr double kNewtonMetresPerKgCm = 0.0981;
+
+struct Quantity {
+  const char* key;    // JSON key
+  const char* label;  // table label, unit included
+  int decimals;
+  std::function<double(const CALCSTATE&)> of;  // from a record in report units
+};
+
+const std::vector<Quantity>& load_quantities() {
+  static const std::vector<Quantity> q = {
+      {"pymax", "wheel load of one leg, kg", 1, [](const CALCSTATE& s) { return s.PYMAX.value(); }},
+      {"dely", "axle vertical displacement, mm", 2,
+       [](const CALCSTATE& s) { return s.DELY.value(); }},
+      {"delx", "axle horizontal displacement, mm", 2,
+       [](const CALCSTATE& s) { return s.DELX.value(); }},
+      {"delyr", "spring end vertical displacement, mm", 2,
+       [](const CALCSTATE& s) { return s.DELYR.value(); }},
+      {"delxr", "spring end horizontal displacement, mm", 2,
+       [](const CALCSTATE& s) { return s.DELXR.value(); }},
+      {"dpp", "tyre deflection, mm", 2, [](const CALCSTATE& s) { return s.DPP.value(); }},
+      {"aress", "spring work of one leg, N·m", 2,
+       [](const CALCSTATE& s) { return s.ARESS.value(); }},
+      {"apnev", "tyre work of one leg, N·m", 2, [](const CALCSTATE& s) { return s.APNEV.value(); }},
+      {"wst", "work of both legs, N·m", 2, [](const CALCSTATE& s) { return s.WST.value(); }},
+      {"wpos", "normative energy, N·m", 2, [](const CALCSTATE& s) { return s.WPOS.value(); }},
+      {"ny", "load factor", 3, [](const CALCSTATE& s) { return s.NY.value(); }},
+      {"smaxmax", "largest stress, kg/mm²", 2,
+       [](const CALCSTATE& s) { return s.SMAXMAX.value(); }},
+      {"eta", "strength margin", 3, [](const CALCSTATE& s) { return s.ETA.value(); }},
+  };
+  return q;
+}
+
+double moment_at(const CALCSTATE& s, int i) {
+  return s.MPMAX[i].value() * kNewtonMetresPerKgCm;
+}
+
+std::string fixed(double value, int decimals) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  return text;
+}
+
+// (b - a) / a in per cent, or nothing when a is 0.
+std::optional<double> percent(double a, double b) {
+  if (a == 0) return std::nullopt;
+  return (b - a) / std::abs(a) * 100;
+}
+
+std::string signed_percent(std::optional<double> p) {
+  if (!p) return "-";
+  char text[64];
+  std::snprintf(text, sizeof text, "%+.2f", *p);
+  return text;
+}
+
+// Display width of UTF-8 text: its code points.
+std::size_t width_of(const std::string& text) {
+  std::size_t n = 0;
+  for (const char c : text)
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+std::string padded_left(const std::string& text, std::size_t width) {
+  const std::size_t w = width_of(text);
+  return w >= width ? text : std::string(width - w, ' ') + text;
+}
+
+std::string padded_right(const std::string& text, std::size_t width) {
+  const std::size_t w = width_of(text);
+  return w >= width ? text : text + std::string(width - w, ' ');
+}
+
+// A table with a label column and right-aligned value columns.
+class TextTable {
+ public:
+  explicit TextTable(std::vector<std::string> header) : header_(std::move(header)) {}
+  void row(std::vector<std::string> cells) { rows_.push_back(std::move(cells)); }
+
+  std::string text() const {
+    std::vector<std::size_t> widths(header_.size(), 0);
+    auto widen = [&](const std::vector<std::string>& cells) {
+      for (std::size_t i = 0; i < cells.size(); ++i)
+        widths[i] = std::max(widths[i], width_of(cells[i]));
+    };
+    widen(header_);
+    for (const auto& r : rows_) widen(r);
+    std::string out;
+    auto line = [&](const std::vector<std::string>& cells) {
+      std::string l = padded_right(cells[0], widths[0]);
+      for (std::size_t i = 1; i < cells.size(); ++i) l += "  " + padded_left(cells[i], widths[i]);
+      while (!l.empty() && l.back() == ' ') l.pop_back();
+      out += l + "\n";
+    };
+    line(header_);
+    for (const auto& r : rows_) line(r);
+    return out;
+  }
+
+ private:
+  std::vector<std::string> header_;
+  std::vector<std::vector<std::string>> rows_;
+};
+
+const char* ending_text(Ending ending) {
+  switch (ending) {
+    case Ending::Converged:
+      return "converged";
+    case Ending::NotConverged:
+      return "not-converged";
+    case Ending::FoldOver:
+      break;
+  }
+  return "fold-over";
+}
+
+std::string balance_failure_text(const BalanceSolution& b) {
+  switch (b.end) {
+    case BalanceEnd::Solved:
+      return "solved";
+    case BalanceEnd::FoldsOverFirst:
+      return "folds over at about " + fixed(b.curve_end, 1) + " kg before the legs absorb the norm";
+    case BalanceEnd::NoBracket:
+      return "the legs absorb less than the norm at every load tried";
+    case BalanceEnd::Failed:
+      break;
+  }
+  return "the balance could not be evaluated";
+}
+
+std::optional<CALCSTATE> balanced_state(const BalanceSolution& b) {
+  if (b.end != BalanceEnd::Solved) return std::nullopt;
+  return in_report_units(*b.state);
+}
+
+std::string cell(const std::optional<CALCSTATE>& s, const Quantity& q) {
+  return s ? fixed(q.of(*s), q.decimals) : "-";
+}
+
+std::optional<double> difference(const std::optional<CALCSTATE>& a,
+                                 const std::optional<CALCSTATE>& b, const Quantity& q) {
+  if (!a || !b) return std::nullopt;
+  return percent(q.of(*a), q.of(*b));
+}
+
+std::string verdict(bool met) {
+  return met ? "passed" : "not met";
+}
+
+// What the table and the JSON show of each column, in report units.
+struct Columns {
+  std::optional<CALCSTATE> method, exact, method_balanced, exact_balanced;
+};
+
+Columns columns_of(const CheckReport& report) {
+  Columns c;
+  if (report.run.ending != Ending::FoldOver) c.method = report.run.method;
+  if (report.exact) c.exact = in_report_units(*report.exact);
+  c.method_balanced = balanced_state(report.method_balanced);
+  c.exact_balanced = balanced_state(report.exact_balanced);
+  return c;
+}
+
+std::string screen_text(const CheckReport& report) {
+  const Screen& sc = report.screen;
+  std::string out =
+      "Airworthiness screen on the exact spring curve (14 CFR / CS-23 style landing "
+      "cases; a screen, not a finding of compliance):\n";
+  std::string velocity =
+      "  limit descent velocity 0.51 (Mg/S)^1/4 = " + fixed(sc.descent_velocity, 3) +
+      " m/s, rules 2.13 to 3.05 m/s: ";
+  switch (sc.band) {
+    case VelocityBand::Inside:
+      velocity += "within";
+      break;
+    case VelocityBand::Below:
+      velocity += "below 2.13 m/s, the rules ask for at least 2.13 m/s";
+      break;
+    case VelocityBand::Above:
+      velocity += "above 3.05 m/s, which the rules need not exceed (conservative)";
+      break;
+  }
+  out += velocity + ": " + verdict(sc.velocity_met()) + "\n";
+  if (sc.design.end == BalanceEnd::Solved) {
+    out += "  design load with " + fixed(sc.clamped_velocity, 3) +
+           " m/s on the exact curve: " + fixed(sc.design.load, 1) + " kg\n";
+    out += "  ground-reaction factor 2 x load / weight = " + fixed(sc.ground_reaction, 3) +
+           ", at least 2.0: " + verdict(sc.ground_reaction_met()) + "\n";
+    out += "  inertia factor = " + fixed(sc.inertia_factor, 3) +
+           ", at least 2.67: " + verdict(sc.inertia_met()) + "\n";
+  } else {
+    out += "  design load with " + fixed(sc.clamped_velocity, 3) +
+           " m/s on the exact curve: " + balance_failure_text(sc.design) + "\n";
+    out += "  ground-reaction factor, at least 2.0: not met\n";
+    out += "  inertia factor, at least 2.67: not met\n";
+  }
+  const std::string reserve_head = "  reserve energy at " +
+                                   fixed(sc.clamped_velocity * kReserveVelocityFactor, 3) +
+                                   " m/s, lift equal to weight: ";
+  if (sc.reserve.end == BalanceEnd::Solved) {
+    out += reserve_head + "load " + fixed(sc.reserve.load, 1) + " kg, largest stress " +
+           fixed(sc.reserve_stress, 2) + " kg/mm², ultimate strength " + fixed(sc.strength, 1) +
+           " kg/mm²: " + verdict(sc.reserve_met()) + "\n";
+  } else {
+    out += reserve_head + balance_failure_text(sc.reserve) + ": not met\n";
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string check_table(const CheckReport& report) {
+  const Columns c = columns_of(report);
+  const CALCSTATE& m = report.run.method;
+  std::string out;
+  out += "Method as vimtak: " + std::string(ending_text(report.run.ending)) + " at trial " +
+         std::to_string(m.KS) + ", wheel load " + fixed(report.method_load, 1) + " kg\n\n";
+
+  TextTable at_load(
+      {"At the method's design load", "method (as vimtak)", "exact beam", "difference, %"});
+  for (const Quantity& q : load_quantities()) {
+    if (std::string_view(q.key) == "pymax") continue;
+    at_load.row({q.label, cell(c.method, q), cell(c.exact, q),
+                 signed_percent(difference(c.method, c.exact, q))});
+  }
+  for (int i = 1; i <= m.KT; ++i) {
+    std::optional<double> a, b;
+    if (c.method) a = moment_at(*c.method, i);
+    if (c.exact) b = moment_at(*c.exact, i);
+    at_load.row({"bending moment at point " + std::to_string(i) + ", N·m", a ? fixed(*a, 1) : "-",
+                 b ? fixed(*b, 1) : "-", a && b ? signed_percent(percent(*a, *b)) : "-"});
+  }
+  for (int i = 2; i <= m.KT; ++i) {
+    std::optional<double> a, b;
+    if (c.method) a = c.method->MSMAX[i].value();
+    if (c.exact) b = c.exact->MSMAX[i].value();
+    at_load.row({"largest stress at point " + std::to_string(i) + ", kg/mm²",
+                 a ? fixed(*a, 2) : "-", b ? fixed(*b, 2) : "-",
+                 a && b ? signed_percent(percent(*a, *b)) : "-"});
+  }
+  out += at_load.text() + "\n";
+
+  TextTable balance({"Energy balance", "method (as vimtak)", "method, balance solved",
+                     "exact beam, balance solved", "solved vs vimtak, %", "exact vs method, %"});
+  std::optional<CALCSTATE> accepted;
+  if (report.run.ending == Ending::Converged) accepted = c.method;
+  for (const char* key : {"pymax", "dely", "ny", "smaxmax", "eta", "wpos", "wst"}) {
+    for (const Quantity& q : load_quantities()) {
+      if (std::string_view(q.key) != key) continue;
+      balance.row({std::string_view(key) == "pymax" ? "design wheel load, kg" : q.label,
+                   cell(accepted, q), cell(c.method_balanced, q), cell(c.exact_balanced, q),
+                   signed_percent(difference(accepted, c.method_balanced, q)),
+                   signed_percent(difference(c.method_balanced, c.exact_balanced, q))});
+    }
+  }
+  out += balance.text();
+  if (report.method_balanced.end != BalanceEnd::Solved)
+    out += "method's curve: " + balance_failure_text(report.method_balanced) + "\n";
+  if (report.exact_balanced.end != BalanceEnd::Solved)
+    out += "exact curve: " + balance_failure_text(report.exact_balanced) + "\n";
+  out += "\n" + screen_text(report);
+  if (!report.remarks.empty()) {
+    out += "\n";
+    for (const std::string& r : report.remarks) out += r + "\n";
+  }
+  return out;
+}
+
+std::string shortest(double value) {
+  char text[64];
+  const auto result = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, result.ptr);
+}
+
+namespace {
+
+// A JSON number, or null for a value JSON cannot hold.
+std::string number(double value) {
+  return std::isfinite(value) ? shortest(value) : "null";
+}
+
+std::string quoted(std::string_view text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u%04x", c);
+      out += escape;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+// Writes one JSON object member after another.
+class JsonObject {
+ public:
+  JsonObject& add(std::string_view key, const std::string& json) {
+    text_ += (text_.empty() ? "" : ",") + quoted(key) + ":" + json;
+    return *this;
+  }
+  JsonObject& add(std::string_view key, double value) { return add(key, number(value)); }
+  std::string text() const { return "{" + text_ + "}"; }
+
+ private:
+  std::string text_;
+};
+
+std::string json_array(const std::vector<std::string>& items) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < items.size(); ++i) out += (i ? "," : "") + items[i];
+  return out + "]";
+}
+
+std::string state_json(const CALCSTATE& s, JsonObject object) {
+  for (const Quantity& q : load_quantities()) object.add(q.key, q.of(s));
+  std::vector<std::string> points;
+  for (int i = 1; i <= s.KT; ++i) {
+    JsonObject p;
+    p.add("i", i).add("x0", s.X0[i].value()).add("y0", s.Y0[i].value());
+    p.add("x", s.X[i].value()).add("y", s.Y[i].value());
+    p.add("dx", s.DXM[i].value()).add("dy", s.DYM[i].value());
+    p.add("moment", moment_at(s, i)).add("s", s.S[i].value()).add("smax", s.MSMAX[i].value());
+    points.push_back(p.text());
+  }
+  object.add("points", json_array(points));
+  return object.text();
+}
+
+std::string balance_json(const BalanceSolution& b) {
+  JsonObject object;
+  object.add("solved", b.end == BalanceEnd::Solved ? "true" : "false");
+  if (b.end == BalanceEnd::Solved) return state_json(in_report_units(*b.state), object);
+  const char* reason = b.end == BalanceEnd::FoldsOverFirst ? "folds-over"
+                       : b.end == BalanceEnd::NoBracket    ? "below-norm"
+                                                           : "failed";
+  object.add("reason", quoted(reason));
+  if (b.end == BalanceEnd::FoldsOverFirst) object.add("curve_end", b.curve_end);
+  return object.text();
+}
+
+std::string boolean(bool value) {
+  return value ? "true" : "false";
+}
+
+}  // namespace
+
+std::string check_json(const CheckReport& report, const CheckInputs& inputs) {
+  const DesignAnswers& a = inputs.answers;
+  JsonObject design;
+  design.add("prpos", a.prpos).add("gs", a.gs).add("skr", a.skr).add("po", a.po);
+  design.add("parmat", a.parmat).add("deln", a.deln).add("delk", a.delk).add("bn", a.bn);
+  design.add("bk", a.bk);
+
+  const Columns c = columns_of(report);
+  JsonObject method;
+  method.add("ending", quoted(ending_text(report.run.ending)));
+  method.add("ks", report.run.method.KS);
+  method.add("load", report.method_load);
+  method.add("vy", report.run.method.VY.value());
+  method.add("gres", report.run.method.GRES.value());
+  const std::string method_json = c.method ? state_json(*c.method, method) : method.text();
+
+  JsonObject exact;
+  exact.add("solved", boolean(c.exact.has_value()));
+  std::string exact_json = exact.text();
+  if (c.exact) {
+    JsonObject differences;
+    if (c.method) {
+      for (const Quantity& q : load_quantities()) {
+        const std::optional<double> d = percent(q.of(*c.method), q.of(*c.exact));
+        differences.add(q.key, d ? number(*d) : "null");
+      }
+    }
+    exact.add("difference_percent", differences.text());
+    exact_json = state_json(*c.exact, exact);
+  }
+
+  const Screen& sc = report.screen;
+  JsonObject screen;
+  screen.add("descent_velocity", sc.descent_velocity);
+  screen.add("clamped_velocity", sc.clamped_velocity);
+  screen.add("velocity_band", quoted(sc.band == VelocityBand::Inside  ? "inside"
+                                     : sc.band == VelocityBand::Below ? "below"
+                                                                      : "above"));
+  screen.add("velocity_met", boolean(sc.velocity_met()));
+  screen.add("design", balance_json(sc.design));
+  screen.add("ground_reaction", sc.ground_reaction);
+  screen.add("ground_reaction_met", boolean(sc.ground_reaction_met()));
+  screen.add("inertia_factor", sc.inertia_factor);
+  screen.add("inertia_met", boolean(sc.inertia_met()));
+  screen.add("reserve", balance_json(sc.reserve));
+  screen.add("reserve_stress", sc.reserve_stress);
+  screen.add("strength", sc.strength);
+  screen.add("reserve_met", boolean(sc.reserve_met()));
+
+  std::vector<std::string> remarks;
+  for (const std::string& r : report.remarks) remarks.push_back(quoted(r));
+
+  JsonObject document;
+  document.add("design", design.text());
+  document.add("method", method_json);
+  document.add("method_balanced", balance_json(report.method_balanced));
+  document.add("exact", exact_json);
+  document.add("exact_balanced", balance_json(report.exact_balanced));
+  document.add("screen", screen.text());
+  document.add("remarks", json_array(remarks));
+  return document.text() + "\n";
+}
+
+std::string run_time_error_words(int code) {
+  switch (code) {
+    case 200:
+      return "division by zero";
+    case 205:
+      return "floating-point overflow";
+    case 207:
+      return "invalid floating-point operation";
+    case 106:
+      return "an answer that is not a number";
+    case 201:
+      return "an integer answer out of range";
+    default:
+      break;
+  }
+  return "code " + std::to_string(code);
+}
+
+}  // namespace vimtak::check

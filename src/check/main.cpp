@@ -1,0 +1,10 @@
+// vimtak-check: how far to trust a design, against the exact beam.
+#include <string_view>
+#include <vector>
+
+#include "check/check_command.h"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+  return vimtak::check::run_check_program(arguments);
+}
