@@ -23,7 +23,7 @@ constexpr int kStopped = 1;
 constexpr int kBadInput = 2;
 
 constexpr const char* kUsageLine =
-    "usage: vimtak-check [--json[=FILE]] [--svg FILE] [NAME=VALUE ...] [< ANSWERS]\n";
+    "usage: vimtak-check [--json[=FILE]] [NAME=VALUE ...] [< ANSWERS]\n";
 
 std::string help_text() {
   return std::string(kUsageLine) +
@@ -33,7 +33,7 @@ std::string help_text() {
          "               (without them, the answers are read from standard input)\n"
          "  --json       write the numbers as JSON instead of the table\n"
          "  --json=FILE  write the JSON into FILE, beside the table\n"
-         "  --svg FILE   draw the leg with the exact deflected shape into FILE\n"
+
          "  --help       show this help and exit\n"
          "  --version    show the version and exit\n";
 }
@@ -49,7 +49,7 @@ int wrong_command_line(const std::string& what) {
 
 struct Options {
   bool json = false;  // JSON instead of the table
-  std::optional<std::string> json_file, svg_file;
+  std::optional<std::string> json_file;
   std::vector<std::string_view> answers;
 };
 
@@ -74,11 +74,6 @@ int run_check_program(const std::vector<std::string_view>& arguments) {
     } else if (a.substr(0, 7) == "--json=") {
       if (a.size() == 7) return wrong_command_line("--json= needs a file name");
       options.json_file = std::string(a.substr(7));
-    } else if (a == "--svg") {
-      if (i + 1 == arguments.size()) return wrong_command_line("--svg needs a file name");
-      options.svg_file = std::string(arguments[++i]);
-    } else if (a.substr(0, 6) == "--svg=") {
-      options.svg_file = std::string(a.substr(6));
     } else if (is_answer_argument(a)) {
       options.answers.push_back(a);
     } else {

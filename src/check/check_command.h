@@ -1,11 +1,11 @@
 // The command line and the whole run of vimtak-check:
 //
-//   vimtak-check [--json[=FILE]] [--svg FILE] [NAME=VALUE ...] [< ANSWERS]
+//   vimtak-check [--json[=FILE]] [NAME=VALUE ...] [< ANSWERS]
 //
 // The answers come from NAME=VALUE arguments (all nine) or, without any, from
 // standard input in the dialog's form. The table goes to standard output; --json
-// writes the JSON document instead of it (--json=FILE: into FILE, beside the table);
-// --svg FILE draws the leg with the exact deflected shape. Statuses: 0 done, 1 the
+// writes the JSON document instead of it (--json=FILE: into FILE, beside the table).
+// Statuses: 0 done, 1 the
 // design stops vimtak with a run-time error (its code named in words), 2 a wrong
 // command line or bad input (the answer named). Nothing is written on status 1 or 2.
 #pragma once

@@ -42,35 +42,37 @@ std::string mm(double length) {
   return text;
 }
 
-void add_remarks(CheckReport& report) {
+}  // namespace
+
+std::vector<std::string> remarks_of(const CheckReport& report) {
+  std::vector<std::string> remarks;
   const Ending ending = report.run.ending;
   const bool exact_balances = report.exact_balanced.end == BalanceEnd::Solved;
   if (ending == Ending::FoldOver) {
     if (report.exact) {
-      report.remarks.push_back("The method's spring folds over under " + kg(report.method_load) +
-                               " (trial " + std::to_string(report.run.method.KS) +
-                               "); the exact beam carries that load, the axle rising " +
-                               mm(report.exact->DELY.value() * 10) + ".");
+      remarks.push_back("The method's spring folds over under " + kg(report.method_load) +
+                        " (trial " + std::to_string(report.run.method.KS) +
+                        "); the exact beam carries that load, the axle rising " +
+                        mm(report.exact->DELY.value() * 10) + ".");
     } else {
-      report.remarks.push_back("The method's spring folds over under " + kg(report.method_load) +
-                               ", and the exact beam finds no shape there either.");
+      remarks.push_back("The method's spring folds over under " + kg(report.method_load) +
+                        ", and the exact beam finds no shape there either.");
     }
   } else if (!report.exact) {
-    report.remarks.push_back("The method carries " + kg(report.method_load) +
-                             ", but the exact beam finds no shape under it.");
+    remarks.push_back("The method carries " + kg(report.method_load) +
+                      ", but the exact beam finds no shape under it.");
   }
   if (ending == Ending::NotConverged && exact_balances) {
-    report.remarks.push_back(
+    remarks.push_back(
         "The method's search gives up after 150 trials; the exact balance has a solution at " +
         kg(report.exact_balanced.load) + ".");
   }
   if (ending == Ending::Converged && !exact_balances) {
-    report.remarks.push_back("The method accepts " + kg(report.method_load) +
-                             ", but the exact balance has no solution.");
+    remarks.push_back("The method accepts " + kg(report.method_load) +
+                      ", but the exact balance has no solution.");
   }
   if (ending != Ending::Converged && !exact_balances) {
-    report.remarks.push_back(
-        "Neither the method's search nor the exact balance finds a design load.");
+    remarks.push_back("Neither the method's search nor the exact balance finds a design load.");
   }
   if (report.method_balanced.end == BalanceEnd::FoldsOverFirst) {
     std::string text = "On the method's own curve the spring folds over at about " +
@@ -78,15 +80,10 @@ void add_remarks(CheckReport& report) {
                        ", before the legs absorb the normative energy";
     text += exact_balances ? "; the exact beam balances at " + kg(report.exact_balanced.load) + "."
                            : ".";
-    report.remarks.push_back(text);
+    remarks.push_back(text);
   }
-  if (ending == Ending::Converged && report.method_balanced.end == BalanceEnd::Solved &&
-      exact_balances) {
-    return;
-  }
+  return remarks;
 }
-
-}  // namespace
 
 std::optional<MethodRun> run_method(const CheckInputs& inputs) {
   std::feclearexcept(FE_ALL_EXCEPT);
@@ -116,7 +113,7 @@ CheckReport check_method_run(const MethodRun& run) {
   report.exact_balanced =
       solve_balance([&](double load) { return exact_state_at(model, beam, load); }, first_load);
   report.screen = screen_design(model, beam);
-  add_remarks(report);
+  report.remarks = remarks_of(report);
   return report;
 }
 

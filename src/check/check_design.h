@@ -47,6 +47,12 @@ struct CheckReport {
   std::vector<std::string> remarks;
 };
 
+// What the method gives that the exact beam does not share, and the reverse: a
+// fold-over where the exact beam carries the load, a search that gives up where the
+// exact balance has a solution, an accepted load without an exact balance, a method's
+// curve that folds over before it balances.
+std::vector<std::string> remarks_of(const CheckReport& report);
+
 // The method's part alone: the stages on a fresh record. Empty when a floating-point
 // exception was raised on the way (the design stops vimtak with a run-time error).
 std::optional<MethodRun> run_method(const CheckInputs& inputs);

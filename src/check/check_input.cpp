@@ -82,8 +82,9 @@ InputReading read_answers_file(int fd) {
       code = answer.code;
     }
     if (code != 0) {
-      reading.error = answer_name(i) + " " + what_code_means(code, names[i].kind) +
-                      (code == 106 && names[i].kind == Kind::Real ? " (or the input ended)" : "");
+      reading.error =
+          answer_name(i) + " " + what_code_means(code, names[i].kind) +
+          (code == 106 && names[i].kind == Kind::Real ? ", or the input ended before it" : "");
       return reading;
     }
     names[i].store(reading.inputs, value);

@@ -1,0 +1,200 @@
+// vimtak-check as a user runs it: the method's column bit for bit what vimtak's own
+// stages give, both input forms alike, the JSON document, and every bad input, failed
+// design and failed file with its message and status and nothing written.
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <regex>
+
+#include "check_binary.h"
+#include "check_fixture.h"
+#include "core/version.h"
+#include "support/design_fixture.h"
+#include "sweep/design_run.h"
+
+namespace vimtak::check {
+namespace {
+
+using testing::run_check_binary;
+
+std::vector<std::string> words_of(const DesignAnswers& a) {
+  auto text = [](double v) {
+    char buffer[64];
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
+    return std::string(buffer, r.ptr);
+  };
+  return {"prpos=" + std::to_string(a.prpos),
+          "gs=" + text(a.gs),
+          "skr=" + text(a.skr),
+          "po=" + text(a.po),
+          "parmat=" + std::to_string(a.parmat),
+          "deln=" + text(a.deln),
+          "delk=" + text(a.delk),
+          "bn=" + text(a.bn),
+          "bk=" + text(a.bk)};
+}
+
+std::string lines_of(const DesignAnswers& a) {
+  std::string lines;
+  for (const std::string& w : words_of(a)) lines += w.substr(w.find('=') + 1) + "\n";
+  return lines;
+}
+
+const std::vector<std::string> kTypical = words_of(vimtak::testing::kTypicalDesign);
+
+TEST(CheckProgram, TableFromArgumentsAndFromAnAnswersFileAlike) {
+  const auto from_words = run_check_binary(kTypical);
+  const auto from_file = run_check_binary({}, lines_of(vimtak::testing::kTypicalDesign));
+  ASSERT_EQ(from_words.status, 0) << from_words.err;
+  EXPECT_EQ(from_words.err, "");
+  EXPECT_EQ(from_words.out, from_file.out);
+  EXPECT_TRUE(from_words.files.empty());
+  EXPECT_EQ(
+      from_words.out.rfind("Method as vimtak: converged at trial 119, wheel load 733.1 kg\n", 0),
+      0u)
+      << from_words.out;
+  for (const char* text :
+       {"method (as vimtak)", "method, balance solved", "exact beam, balance solved",
+        "axle vertical displacement, mm", "largest stress, kg/mm²", "spring work of one leg, N·m",
+        "a screen, not a finding of compliance", ": passed\n", ": not met\n"})
+    EXPECT_NE(from_words.out.find(text), std::string::npos) << text;
+}
+
+// Every number of the document is the shortest text that reads back to its value.
+void expect_shortest_numbers(const std::string& json) {
+  const std::regex number(R"((?:^|[:\[,])(-?[0-9][0-9.eE+-]*))");
+  int seen = 0;
+  for (auto it = std::sregex_iterator(json.begin(), json.end(), number);
+       it != std::sregex_iterator(); ++it, ++seen) {
+    const std::string token = (*it)[1];
+    const double value = std::strtod(token.c_str(), nullptr);
+    char buffer[64];
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, value);
+    EXPECT_EQ(token, std::string(buffer, r.ptr));
+  }
+  EXPECT_GT(seen, 100);
+}
+
+TEST(CheckProgram, JsonMethodColumnIsWhatTheProgramsOwnStagesGive) {
+  const DesignAnswers designs[] = {vimtak::testing::kTypicalDesign,
+                                   testing::kFirstTrialBelowNorm,
+                                   testing::kNotConverged,
+                                   {0, 600, 10, 2, 3, 20, 12, 60, 40},
+                                   {1, 550, 20, 2.5, 1, 29, 24, 90, 70}};
+  for (const DesignAnswers& a : designs) {
+    std::vector<std::string> words = words_of(a);
+    words.push_back("--json");
+    const auto run = run_check_binary(words);
+    ASSERT_EQ(run.status, 0) << run.err;
+    expect_shortest_numbers(run.out);
+    const nlohmann::json doc = nlohmann::json::parse(run.out);
+    for (const char* group :
+         {"design", "method", "method_balanced", "exact", "exact_balanced", "screen", "remarks"})
+      EXPECT_TRUE(doc.contains(group)) << group;
+    const sweep::DesignResult r = sweep::run_design(a);
+    const nlohmann::json& m = doc["method"];
+    EXPECT_EQ(m["ks"].get<int>(), r.KS);
+    const std::pair<const char*, double> values[] = {
+        {"pymax", r.PYMAX}, {"dely", r.DELY}, {"delx", r.DELX},   {"delyr", r.DELYR},
+        {"delxr", r.DELXR}, {"dpp", r.DPP},   {"aress", r.ARESS}, {"apnev", r.APNEV},
+        {"wst", r.WST},     {"wpos", r.WPOS}, {"ny", r.NY},       {"smaxmax", r.SMAXMAX},
+        {"eta", r.ETA},     {"gres", r.GRES}, {"vy", r.VY}};
+    for (const auto& [key, value] : values) EXPECT_EQ(m[key].get<double>(), value) << key;
+    EXPECT_EQ(doc["design"]["gs"].get<double>(), a.gs);
+    EXPECT_EQ(doc["exact"]["points"].size(), 12u);
+  }
+}
+
+TEST(CheckProgram, JsonIntoAFileBesideTheTable) {
+  std::vector<std::string> words = kTypical;
+  words.push_back("--json=check.json");
+  const auto run = run_check_binary(words);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, run_check_binary(kTypical).out);
+  ASSERT_EQ(run.files.size(), 1u);
+  const nlohmann::json doc = nlohmann::json::parse(run.files.at("check.json"));
+  EXPECT_EQ(doc["method"]["ks"].get<int>(), 119);
+}
+
+TEST(CheckProgram, BadInputIsNamedWithStatusTwoAndNothingWritten) {
+  struct Case {
+    std::vector<std::string> words;
+    std::string input, message;
+  };
+  const std::vector<Case> cases = {
+      {{"prpos=1", "gs=12,5", "skr=10", "po=2", "parmat=3", "deln=20", "delk=12", "bn=60", "bk=40"},
+       "",
+       "vimtak-check: answer 2 (gs, the aircraft weight): \"12,5\" is not a number\n"},
+      {{"prpos=1"}, "", "vimtak-check: answer 2 (gs, the aircraft weight) is missing\n"},
+      {{},
+       "1\n600\n10\nzwei\n",
+       "vimtak-check: answer 4 (po, the tyre pressure) is not a number, or the input ended before "
+       "it\n"},
+      {{},
+       "",
+       "vimtak-check: answer 2 (gs, the aircraft weight) is not a number, or the input ended "
+       "before it\n"},
+  };
+  for (Case c : cases) {
+    c.words.push_back("--json=check.json");
+    const auto run = run_check_binary(c.words, c.input);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, c.message);
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(run.files.empty());
+  }
+}
+
+TEST(CheckProgram, DesignThatStopsVimtakNamesItsRunTimeErrorWithStatusOne) {
+  struct Case {
+    std::string answers, message;
+  };
+  const std::vector<Case> cases = {
+      {"1\n600\n0\n2\n3\n20\n12\n60\n40\n", "run-time error 200, division by zero"},  // wing area 0
+      {"1\n600\n10\n2\n7\n20\n12\n60\n40\n",
+       "run-time error 200, division by zero"},  // no material 7
+      {"1\n600\n10\n0\n3\n20\n12\n60\n40\n",
+       "run-time error 200, division by zero"},  // tyre pressure 0
+      {"1\n0\n0\n2\n3\n20\n12\n60\n40\n", "run-time error 207, invalid floating-point operation"},
+  };
+  for (const Case& c : cases) {
+    const auto run = run_check_binary({"--json=check.json"}, c.answers);
+    EXPECT_EQ(run.status, 1) << c.answers;
+    EXPECT_EQ(run.err, "vimtak-check: the design stops vimtak with " + c.message + "\n");
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(run.files.empty());
+  }
+}
+
+TEST(CheckProgram, FileThatCannotBeWrittenLeavesNothing) {
+  std::vector<std::string> words = kTypical;
+  words.push_back("--json=no/such/folder/check.json");
+  const auto run = run_check_binary(words);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "vimtak-check: no/such/folder/check.json: No such file or directory\n");
+  EXPECT_EQ(run.out, "");
+  EXPECT_TRUE(run.files.empty());
+}
+
+TEST(CheckProgram, HelpVersionAndWrongCommandLines) {
+  const auto help = run_check_binary({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind("usage: vimtak-check ", 0), 0u);
+  EXPECT_NE(help.out.find("--json=FILE"), std::string::npos);
+  const auto version = run_check_binary({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, std::string("vimtak-check ") + kVersion + "\n");
+  for (const std::vector<std::string>& words :
+       {std::vector<std::string>{"--frobnicate"}, {"600"}, {"--json="}, {"--json", "--json=x"}}) {
+    const auto run = run_check_binary(words);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("\nusage: vimtak-check "), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.rfind("vimtak-check: ", 0), 0u);
+  }
+}
+
+}  // namespace
+}  // namespace vimtak::check
