@@ -11,7 +11,6 @@
 
 #include "check/spring_curves.h"
 #include "core/run_error.h"
-#include "spring/geometry.h"
 
 namespace vimtak::check {
 namespace {
@@ -22,7 +21,6 @@ constexpr int kStopExceptions = FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW;
 MethodRun method_stages(const CheckInputs& inputs) {
   MethodRun run;
   CALCSTATE s = set_up_record(inputs);
-  GEOMETRY(s);
   run.model = s;
   run.ending = search_design_load(s);
   finish_ending(s, run.ending, [](const CALCSTATE&) {});

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "app/design_setup.h"
 #include "input/answer_reader.h"
 #include "input/number_parsing.h"
 
@@ -149,7 +150,7 @@ InputReading read_answer_arguments(const std::vector<std::string_view>& words) {
 
 CALCSTATE set_up_record(const CheckInputs& inputs) {
   CALCSTATE s{};
-  apply_answers(s, inputs.answers);
+  set_up_design(s, inputs.answers, inputs.overrides);
   return s;
 }
 

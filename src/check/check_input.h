@@ -5,8 +5,8 @@
 // doubles are exactly those of vimtak. An argument is `name=value` with the sweep's
 // column names (prpos gs skr po parmat deln delk bn bk), its value converted by the
 // same reader's conversion of an answer's token; every name must be given once.
-// Further inputs that change the model over the program's set-up are added to
-// CheckInputs, to kInputNames' table in check_input.cpp and to set_up_record.
+// Further inputs that change the model over the program's set-up go into
+// CheckInputs::overrides, named in input_names() of check_input.cpp.
 #pragma once
 
 #include <string>
@@ -14,12 +14,14 @@
 #include <vector>
 
 #include "core/calcstate.h"
+#include "input/design_overrides.h"
 #include "input/readdata.h"
 
 namespace vimtak::check {
 
 struct CheckInputs {
   DesignAnswers answers;
+  DesignOverrides overrides;  // the designer's own leg and material, over the set-up
 };
 
 struct InputReading {
@@ -36,9 +38,9 @@ InputReading read_answer_arguments(const std::vector<std::string_view>& words);
 // Whether `word` has the form of an answer argument (a name, "=", anything).
 bool is_answer_argument(std::string_view word);
 
-// The record after the program's set-up from these inputs (apply_answers and what
-// the further inputs change over it), ready for GEOMETRY. May raise a floating-point
-// exception (the landing speed), as the dialog would.
+// The record after the program's set-up from these inputs and its spring model
+// (set_up_design: apply_answers, the overrides, GEOMETRY), ready for the search. May
+// raise a floating-point exception (the landing speed), as the dialog would.
 CALCSTATE set_up_record(const CheckInputs& inputs);
 
 }  // namespace vimtak::check

@@ -18,7 +18,7 @@ inline constexpr DesignAnswers kNotConverged{1, 600, 10, 0.5, 3, 20, 12, 60, 40}
 inline constexpr DesignAnswers kFoldsOver{0, 1450, 11, 1.8, 3, 9, 8, 30, 30};
 
 inline CheckReport check_of(const DesignAnswers& answers) {
-  const std::optional<MethodRun> run = run_method(CheckInputs{answers});
+  const std::optional<MethodRun> run = run_method(CheckInputs{answers, {}});
   EXPECT_TRUE(run.has_value());
   return check_method_run(*run);
 }

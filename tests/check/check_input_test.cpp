@@ -11,6 +11,7 @@
 #include "core/console.h"
 #include "input/answer_reader.h"
 #include "input/readdata.h"
+#include "spring/geometry.h"
 
 namespace vimtak::check {
 namespace {
@@ -39,6 +40,7 @@ CALCSTATE dialog_record(const std::string& bytes) {
   Console console(out);
   CALCSTATE s{};
   READDATA(s, reader, console);
+  GEOMETRY(s);
   ::close(in);
   ::close(out);
   return s;
@@ -47,18 +49,23 @@ CALCSTATE dialog_record(const std::string& bytes) {
 void expect_same_set_up(const CALCSTATE& a, const CALCSTATE& b) {
   EXPECT_EQ(a.PRPOS, b.PRPOS);
   EXPECT_EQ(a.PARMAT, b.PARMAT);
-  for (const auto member :
-       {&CALCSTATE::GS, &CALCSTATE::SKR, &CALCSTATE::PO, &CALCSTATE::DELN, &CALCSTATE::DELK,
-        &CALCSTATE::BN, &CALCSTATE::BK, &CALCSTATE::PYMAX, &CALCSTATE::E, &CALCSTATE::GAM,
-        &CALCSTATE::SB, &CALCSTATE::VYE, &CALCSTATE::VY, &CALCSTATE::L, &CALCSTATE::XKOL})
+  for (const auto member : {&CALCSTATE::GS, &CALCSTATE::SKR, &CALCSTATE::PO, &CALCSTATE::DELN,
+                            &CALCSTATE::DELK, &CALCSTATE::BN, &CALCSTATE::BK, &CALCSTATE::PYMAX,
+                            &CALCSTATE::E, &CALCSTATE::GAM, &CALCSTATE::SB, &CALCSTATE::VYE,
+                            &CALCSTATE::VY, &CALCSTATE::L, &CALCSTATE::XKOL, &CALCSTATE::V})
     EXPECT_EQ((a.*member).bits(), (b.*member).bits());
+  for (int i = 1; i <= 12; ++i) {
+    EXPECT_EQ(a.X0[i].bits(), b.X0[i].bits());
+    EXPECT_EQ(a.JX[i].bits(), b.JX[i].bits());
+    EXPECT_EQ(a.DZ[i].bits(), b.DZ[i].bits());
+  }
 }
 
 TEST(CheckInput, AnswersFileGivesTheDialogsOwnValues) {
-  for (const std::string bytes : {std::string("1\n600\n10\n2\n3\n20\n12\n60\n40\n"),
-                                  std::string("  1 extra\r\n\n6e2\r\n10.\r\n+2\r\n$3\r\n"
-                                              "20.000000000000001\r\n.12e2\r\n60\r\n40"),
-                                  std::string("0\n1450\n11\n1.8\n3\n9\n8\n30\n30\n")}) {
+  for (const std::string& bytes : {std::string("1\n600\n10\n2\n3\n20\n12\n60\n40\n"),
+                                   std::string("  1 extra\r\n\n6e2\r\n10.\r\n+2\r\n$3\r\n"
+                                               "20.000000000000001\r\n.12e2\r\n60\r\n40"),
+                                   std::string("0\n1450\n11\n1.8\n3\n9\n8\n30\n30\n")}) {
     const InputReading reading = read_file(bytes);
     ASSERT_EQ(reading.error, "");
     expect_same_set_up(set_up_record(reading.inputs), dialog_record(bytes));
