@@ -1,20 +1,19 @@
 #include "sweep/grid_cell.h"
 
-#include <charconv>
 #include <cmath>
 #include <optional>
 #include <vector>
 
+#include "core/real.h"
+#include "input/number_parsing.h"
+
 namespace vimtak::sweep {
 namespace {
 
-// Integers up to 2^53 are exact in a double, and so are the powers of ten up to 10^22;
-// a product or quotient of two such numbers is the double nearest to the exact result.
+// A range is worked out in integer units of one power of ten: at most 53 bits of
+// units, and a power from 10^-22 to 10^22.
 constexpr std::int64_t kExactLimit = std::int64_t{1} << 53;
 constexpr int kLargestExactPower = 22;
-constexpr double kPowersOfTen[kLargestExactPower + 1] = {
-    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 constexpr int kZeroExponent = 1000;  // a zero places no demand on the common exponent
 constexpr int kExponentClamp = 100000;
 
@@ -85,11 +84,6 @@ std::optional<std::int64_t> units_of(const Decimal& d, int exponent) {
   return d.negative ? -units : units;
 }
 
-double scaled(std::int64_t units, int exponent) {
-  const auto value = static_cast<double>(units);
-  return exponent < 0 ? value / kPowersOfTen[-exponent] : value * kPowersOfTen[exponent];
-}
-
 // units x 10^exponent written out in decimal: no exponent, no trailing zeros after the
 // point, no point when nothing follows it.
 std::string decimal_text(std::int64_t units, int exponent) {
@@ -118,18 +112,30 @@ bool is_small_integer(double value) {
   return value == std::trunc(value) && value >= -32768 && value <= 32767;
 }
 
-std::optional<double> nearest_double(std::string_view text) {
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  double value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
+// The number the dialog stores for the answer `text`: its real-number conversion,
+// rounded to 64 bits as an answer is stored. Nothing when the dialog would stop the
+// run instead (205, beyond the 64-bit range).
+std::optional<double> dialog_value(std::string_view text) {
+  const RealToken token = parse_real_token(text);
+  if (token.code != 0) return std::nullopt;
+  const Real stored = token.value;
+  return stored.value();
+}
+
+std::string beyond_range(std::string_view text) {
+  return quoted(text) + " is beyond the range of 64-bit numbers";
+}
+
+// A value of a range: units x 10^exponent, converted as the dialog converts its
+// decimal text.
+double range_value(std::int64_t units, int exponent) {
+  return *dialog_value(decimal_text(units, exponent));
 }
 
 CellReading read_number(std::string_view text, CellKind kind) {
   if (!decimal_of(text)) return {{}, not_a_number(text)};
-  const std::optional<double> value = nearest_double(text);
-  if (!value) return {{}, quoted(text) + " is beyond the range of 64-bit numbers"};
+  const std::optional<double> value = dialog_value(text);
+  if (!value) return {{}, beyond_range(text)};
   if (kind == CellKind::Integer && !is_small_integer(*value))
     return {{}, quoted(text) + " is not an integer from -32768 to 32767"};
   return {CellValues::single(*value, text), {}};
@@ -167,7 +173,7 @@ std::optional<RangeUnits> common_units(const Decimal (&parts)[3]) {
 }
 
 bool holds_small_integers(const CellValues& values, const RangeUnits& units) {
-  const double step = scaled(units.step, units.exponent);
+  const double step = range_value(units.step, units.exponent);
   return is_small_integer(values.value(0)) && is_small_integer(values.value(values.count() - 1)) &&
          (values.count() == 1 || step == std::trunc(step));
 }
@@ -177,8 +183,10 @@ CellReading read_range(std::string_view text, CellKind kind) {
   if (texts.size() != 3) return {{}, not_a_number(text)};
   Decimal parts[3];
   for (int i = 0; i < 3; ++i) {
-    const std::optional<Decimal> d = decimal_of(texts[static_cast<std::size_t>(i)]);
+    const std::string_view part = texts[static_cast<std::size_t>(i)];
+    const std::optional<Decimal> d = decimal_of(part);
     if (!d) return {{}, not_a_number(text)};
+    if (!dialog_value(part)) return {{}, beyond_range(part)};
     parts[i] = *d;
   }
   const std::optional<RangeUnits> units = common_units(parts);
@@ -221,7 +229,7 @@ CellValues CellValues::range(std::int64_t first, std::int64_t step, std::uint64_
 
 double CellValues::value(std::uint64_t i) const {
   if (!is_range_) return single_;
-  return scaled(first_ + static_cast<std::int64_t>(i) * step_, exponent_);
+  return range_value(first_ + static_cast<std::int64_t>(i) * step_, exponent_);
 }
 
 std::string CellValues::text(std::uint64_t i) const {

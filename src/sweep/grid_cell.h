@@ -1,13 +1,17 @@
 // One cell of a design file: a number, or a range start:stop:step of numbers.
 //
 // A number is written as the dialog takes a real answer: an optional sign, digits with
-// an optional decimal point (at least one digit), an optional exponent; it stands for
-// the double nearest to it. A range stands for start, start + step, start + 2 x step,
-// ... as far as stop, stop included when it falls on the grid. The grid is worked out
-// exactly in decimal, so each value of a range is the double nearest to its decimal
-// value, the same double that writing it out as a number gives (0.1:0.3:0.1 yields 0.1,
-// 0.2 and 0.3, and 0.3 is there). A step of zero, or one that leads away from stop, is
-// an error; so is a range whose bounds need more than 15 significant digits in common.
+// an optional decimal point (at least one digit), an optional exponent. It stands for
+// the number the dialog stores for that answer: the dialog's own conversion (digits
+// gathered in extended precision, scaled, rounded to 64 bits), so a design gives
+// exactly what `vimtak` gives on the same answers (1e-400 is 0, as there; a number
+// beyond the 64-bit range, where the dialog stops with 205, is refused). A range stands
+// for start, start + step, start + 2 x step, ... as far as stop, stop included when it
+// falls on the grid. The grid is worked out exactly in decimal, and each value is then
+// converted as the dialog converts its decimal text, the same number that writing it
+// out as a number gives (0.1:0.3:0.1 yields 0.1, 0.2 and 0.3, and 0.3 is there). A
+// step of zero, or one that leads away from stop, is an error; so is a range whose
+// bounds need more than 15 significant digits in common.
 // A cell of an integer column (landing case, material) holds only integers from -32768
 // to 32767, as the dialog's integer answers do.
 //

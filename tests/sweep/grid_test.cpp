@@ -1,11 +1,14 @@
 // The design file: numbers and ranges of one cell, then whole files with their header,
 // rows, expansion order and faults.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "core/real.h"
+#include "input/answer_reader.h"
 #include "sweep/design_grid.h"
 #include "sweep/grid_cell.h"
 
@@ -141,6 +144,72 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"32760:32800:10", CellKind::Integer,
                   "the range \"32760:32800:10\" has values that are not integers from -32768 to "
                   "32767"}));
+
+// The number the dialog stores for `answer`: read by its own reader from a console
+// input, rounded to 64 bits as the dialog stores an answer.
+std::uint64_t dialog_bits(const std::string& answer) {
+  int ends[2];
+  EXPECT_EQ(::pipe(ends), 0);
+  const std::string line = answer + "\n";
+  EXPECT_EQ(::write(ends[1], line.data(), line.size()), static_cast<ssize_t>(line.size()));
+  ::close(ends[1]);
+  AnswerReader reader(ends[0]);
+  const RealAnswer read = reader.read_real();
+  ::close(ends[0]);
+  EXPECT_EQ(read.code, 0) << answer;
+  const Real stored = read.value;
+  return stored.bits();
+}
+
+std::uint64_t bits_of(double value) {
+  const Real stored = value;
+  return stored.bits();
+}
+
+struct DialogCase {
+  const char* cell;
+  std::vector<const char*> answers;  // the same values typed as the dialog's answers
+  friend void PrintTo(const DialogCase& c, std::ostream* os) { *os << '"' << c.cell << '"'; }
+};
+
+class DialogNumbers : public ::testing::TestWithParam<DialogCase> {};
+
+// Numbers with 6 to 9 decimals whose double, rounded once from the decimal, lies one
+// unit of the last place away from the dialog's (digits gathered in extended
+// precision, scaled, then rounded to 64 bits); ranges whose values are such numbers.
+TEST_P(DialogNumbers, EveryValueIsTheDoubleTheDialogStoresForItsDecimal) {
+  const DialogCase& c = GetParam();
+  const CellReading cell = read_cell(c.cell, CellKind::Real);
+  ASSERT_EQ(cell.error, "");
+  ASSERT_EQ(cell.values.count(), c.answers.size());
+  for (std::size_t i = 0; i < c.answers.size(); ++i) {
+    EXPECT_EQ(cell.values.text(i), c.answers[i]);
+    EXPECT_EQ(bits_of(cell.values.value(i)), dialog_bits(c.answers[i])) << c.answers[i];
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, DialogNumbers,
+    ::testing::Values(
+        DialogCase{"20.005884", {"20.005884"}}, DialogCase{"665.272672", {"665.272672"}},
+        DialogCase{"10.105823", {"10.105823"}}, DialogCase{"2.094638", {"2.094638"}},
+        DialogCase{"575.1632745", {"575.1632745"}}, DialogCase{"12.1712669", {"12.1712669"}},
+        DialogCase{"3.49146223", {"3.49146223"}}, DialogCase{"62.32172117", {"62.32172117"}},
+        DialogCase{"24.542413539", {"24.542413539"}}, DialogCase{"31.059756535", {"31.059756535"}},
+        DialogCase{"1e-400", {"1e-400"}}, DialogCase{"-1e-400", {"-1e-400"}},
+        DialogCase{"20.005883:20.005885:0.000001", {"20.005883", "20.005884", "20.005885"}},
+        DialogCase{"43.519480:43.519484:0.000002", {"43.51948", "43.519482", "43.519484"}},
+        DialogCase{"8.4254260:8.4254280:0.0000010", {"8.425426", "8.425427", "8.425428"}}));
+
+TEST(DialogNumbers, ASmallNumberBeyondTheDoublesIsZeroAsInTheDialog) {
+  const CellReading cell = read_cell("1e-400", CellKind::Real);
+  ASSERT_EQ(cell.error, "");
+  EXPECT_EQ(cell.values.value(0), 0.0);
+  EXPECT_FALSE(std::signbit(cell.values.value(0)));
+  const CellReading negative = read_cell("-1e-400", CellKind::Real);
+  ASSERT_EQ(negative.error, "");
+  EXPECT_TRUE(std::signbit(negative.values.value(0)));
+}
 
 TEST(Cell, NegativeZeroKeepsItsSign) {
   const CellReading cell = read_cell("-0", CellKind::Real);

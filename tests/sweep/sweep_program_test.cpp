@@ -2,7 +2,9 @@
 // results once rounded as the report rounds them; failures stay with their own
 // design; rows keep the input order; bad input is refused with no result file; an
 // interrupt keeps the finished rows; the progress line appears only on a terminal.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -16,10 +18,16 @@
 #include <string>
 #include <vector>
 
+#include "app/run.h"
+#include "app/search.h"
+#include "core/report_file.h"
 #include "core/version.h"
+#include "input/readdata.h"
 #include "output/number_field.h"
+#include "spring/geometry.h"
 #include "support/bytes_compare.h"
 #include "support/program_run.h"
+#include "support/temp_dir.h"
 #include "sweep_binary.h"
 
 namespace vimtak::sweep::testing {
@@ -221,6 +229,108 @@ std::string test_name(const ::testing::TestParamInfo<std::size_t>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Designs, AgainstVimtak, ::testing::Range<std::size_t>(0, kDesigns.size()),
                          test_name);
+
+// ---- The dialog's numbers, bit for bit ------------------------------------------------
+
+// A run of the program's own stages in this process, from the answers as the dialog
+// reads them to the report, as `vimtak` runs them: the stored record and the report.
+struct InProcessRun {
+  CALCSTATE record{};
+  std::string report;
+};
+
+InProcessRun run_stages(const std::string& input, const std::filesystem::path& report_path) {
+  int answers_pipe[2];
+  EXPECT_EQ(::pipe(answers_pipe), 0);
+  EXPECT_EQ(::write(answers_pipe[1], input.data(), input.size()),
+            static_cast<ssize_t>(input.size()));
+  ::close(answers_pipe[1]);
+  const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  InProcessRun run;
+  {
+    AnswerReader answers(answers_pipe[0]);
+    Console console(nowhere);
+    ReportFile OUT;
+    EXPECT_EQ(OUT.create(report_path.c_str()), 0);
+    READDATA(run.record, answers, console);
+    GEOMETRY(run.record);
+    const Ending ending = search_design_load(run.record);
+    finish_ending(run.record, ending, [](const CALCSTATE&) {});
+    final_section(run.record, OUT, console, answers);
+  }
+  ::close(answers_pipe[0]);
+  ::close(nowhere);
+  run.report = file_text(report_path.string());
+  return run;
+}
+
+// The bits of a number the result file shows in its shortest round-trip form.
+std::uint64_t bits_of(const std::string& text) {
+  const Real value = number(text);
+  return value.bits();
+}
+
+// Answers with 6 to 9 decimals, each of which the nearest-double reading stores one
+// unit of the last place away from the dialog's reading, and a range whose values
+// are such answers; 1e-400, which the dialog reads as 0.
+const std::vector<std::string> kDecimalRows = {
+    "1,665.272672,10.105823,2.094638,3,23.539771,8.425427,43.519482,31.680396",
+    "1,575.1632745,12.1712669,3.9974383,3,20.2985989,11.3954955,54.7455368,49.9039161",
+    "0,729.66271974,12.09500902,3.49146223,3,21.60756926,11.66846622,62.32172117,54.22593204",
+    "1,709.267877919,13.536512031,3.585720193,1,24.542413539,15.862147416,87.816532488,"
+    "31.059756535",
+    "1,600,10,2,3,20.005884,12,60,40",
+    "1,600,10,2,3,20.005883:20.005885:0.000001,12,60,40",
+    "1,600,10,2,3,23.539770:23.539772:0.000001,12,43.519481:43.519483:0.000002,40",
+    "1,600,10,1e-400,3,20,12,60,40",
+    "1,1e-400,10,2,3,20,12,60,40",
+};
+
+constexpr const char* kResultColumns[] = {"pymax", "vy",  "wpos", "wst",     "aress",
+                                          "apnev", "ny",  "dely", "delx",    "delyr",
+                                          "delxr", "dpp", "gres", "smaxmax", "eta"};
+
+Real result_of(const CALCSTATE& s, std::string_view column) {
+  const std::pair<std::string_view, Real> results[] = {
+      {"pymax", s.PYMAX}, {"vy", s.VY},           {"wpos", s.WPOS},   {"wst", s.WST},
+      {"aress", s.ARESS}, {"apnev", s.APNEV},     {"ny", s.NY},       {"dely", s.DELY},
+      {"delx", s.DELX},   {"delyr", s.DELYR},     {"delxr", s.DELXR}, {"dpp", s.DPP},
+      {"gres", s.GRES},   {"smaxmax", s.SMAXMAX}, {"eta", s.ETA}};
+  for (const auto& [name, value] : results)
+    if (name == column) return value;
+  ADD_FAILURE() << "no result " << column;
+  return 0;
+}
+
+TEST(DialogNumbers, RowsWithManyDecimalsAreWhatVimtakStoresBitForBit) {
+  const SweepOutcome outcome =
+      run_sweep_binary({{{"d.csv", design_file(kDecimalRows)}}, {}, {"-j", "2", "d.csv"}});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  const ResultTable table(outcome.files.at("d.results.csv"));
+  ASSERT_EQ(table.size(), 16u) << "9 rows, two of them ranges of 3 and of 3 x 2 designs";
+  vimtak::testing::TempDir dir;
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    const std::string inputs = table.inputs(i);
+    SCOPED_TRACE(inputs);
+    std::vector<std::string> answers = cells_of(inputs);
+    const vimtak::testing::ProgramRun vimtak_run = run_vimtak(answer_lines(answers));
+    if (vimtak_run.status != 0) {
+      EXPECT_EQ(table.at(i, "ending"), "error");
+      EXPECT_EQ(table.at(i, "code"), std::to_string(vimtak_run.status));
+      continue;
+    }
+    const InProcessRun stages = run_stages(answer_lines(answers), dir.path() / "stages.out");
+    ASSERT_TRUE(vimtak_run.report.has_value());
+    ASSERT_TRUE(vimtak::testing::SameBytes(*vimtak_run.report, stages.report))
+        << "the stages run as vimtak";
+    EXPECT_EQ(table.at(i, "ks"), std::to_string(stages.record.KS));
+    if (table.at(i, "ending") == "fold-over") continue;
+    for (const char* column : kResultColumns) {
+      EXPECT_EQ(bits_of(table.at(i, column)), result_of(stages.record, column).bits())
+          << column << " = " << table.at(i, column);
+    }
+  }
+}
 
 TEST(AgainstVimtakCoverage, TheDesignsTakeEveryEnding) {
   std::vector<std::string> rows;
