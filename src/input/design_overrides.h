@@ -67,9 +67,9 @@ inline constexpr std::array<OverrideInput, 9> kOverrideInputs{{
     {"yk", &DesignOverrides::yk, "mm", "spring's wheel end, vertical"},
     {"xkol", &DesignOverrides::xkol, "mm", "wheel axle, horizontal"},
     {"ykol", &DesignOverrides::ykol, "mm", "wheel axle, vertical"},
-    {"e", &DesignOverrides::e, "kg/mm2", "modulus of elasticity"},
-    {"sb", &DesignOverrides::sb, "kg/mm2", "ultimate strength"},
-    {"gam", &DesignOverrides::gam, "g/cm3", "density"},
+    {"e", &DesignOverrides::e, "kg/mm²", "modulus of elasticity"},
+    {"sb", &DesignOverrides::sb, "kg/mm²", "ultimate strength"},
+    {"gam", &DesignOverrides::gam, "g/cm³", "density"},
 }};
 
 // The input called `name` (lower case, as in kOverrideInputs), or nullptr.

@@ -108,9 +108,17 @@ std::optional<int> answer_named(std::string_view name) {
   std::string lower(name);
   std::transform(lower.begin(), lower.end(), lower.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  const auto* found = std::find(kAnswerColumns.begin(), kAnswerColumns.end(), lower);
-  if (found == kAnswerColumns.end()) return std::nullopt;
-  return static_cast<int>(found - kAnswerColumns.begin());
+  for (int input = 0; input < kInputCount; ++input)
+    if (input_name(input) == lower) return input;
+  return std::nullopt;
+}
+
+bool is_optional(int input) {
+  return input >= kAnswerCount;
+}
+
+const OverrideInput& optional_input(int input) {
+  return kOverrideInputs[static_cast<std::size_t>(input - kAnswerCount)];
 }
 
 CellKind kind_of(int answer) {
@@ -121,6 +129,13 @@ std::string column_list() {
   std::string list;
   for (std::string_view name : kAnswerColumns)
     list += (list.empty() ? "" : ",") + std::string(name);
+  return list;
+}
+
+std::string optional_column_list() {
+  std::string list;
+  for (const OverrideInput& input : kOverrideInputs)
+    list += (list.empty() ? "" : ",") + std::string(input.name);
   return list;
 }
 
@@ -163,18 +178,19 @@ struct GridBuilder {
   DesignGrid grid;
 
   std::optional<GridError> read_header(const Line& line) {
+    seen_.assign(kInputCount, false);
     grid.separator_ = separator_of(line.text);
     const LineCells cells = cells_of(line.text, grid.separator_);
     if (cells.bad_column > 0) return GridError{line.number, cells.bad_column, {}, cells.fault};
     const std::vector<std::string>& names = cells.cells;
-    std::vector<bool> seen(kAnswerCount, false);
+    std::vector<bool>& seen = seen_;
     for (std::size_t column = 0; column < names.size(); ++column) {
       const int number = static_cast<int>(column) + 1;
       const std::optional<int> answer = answer_named(names[column]);
       if (!answer)
         return GridError{line.number, number, std::string(names[column]),
                          "unknown column \"" + std::string(names[column]) + "\"; the columns are " +
-                             column_list()};
+                             column_list() + " and, optionally, " + optional_column_list()};
       if (seen[static_cast<std::size_t>(*answer)])
         return GridError{line.number, number, std::string(names[column]),
                          "the column is named twice"};
@@ -198,8 +214,29 @@ struct GridBuilder {
   std::string column_name(int column) const {
     const auto at = static_cast<std::size_t>(column - 1);
     if (at >= grid.answer_of_column_.size()) return {};
-    return std::string(kAnswerColumns[static_cast<std::size_t>(grid.answer_of_column_[at])]);
+    return std::string(input_name(grid.answer_of_column_[at]));
   }
+
+  // The first design of the row just added whose own leg or material the model cannot
+  // take, at the column of the input at fault.
+  std::optional<GridError> unrepresentable_design(const Line& line) const {
+    const DesignGrid::Row& row = grid.rows_.back();
+    for (std::uint64_t index = row.first_design; index < grid.size_; ++index) {
+      const std::optional<DesignFault> fault =
+          design_fault(grid.overrides(index), grid.design(index).parmat);
+      if (!fault) continue;
+      const auto at = std::find_if(grid.answer_of_column_.begin(), grid.answer_of_column_.end(),
+                                   [&](int input) { return input_name(input) == fault->input; });
+      const int column = at == grid.answer_of_column_.end()
+                             ? 0
+                             : static_cast<int>(at - grid.answer_of_column_.begin()) + 1;
+      return GridError{line.number, column, column > 0 ? std::string(fault->input) : "",
+                       fault->message};
+    }
+    return std::nullopt;
+  }
+
+  std::vector<bool> seen_;
 
   std::optional<GridError> add_row(const Line& line, std::uint64_t max_designs) {
     const LineCells cells = cells_of(line.text, grid.separator_);
@@ -221,13 +258,12 @@ struct GridBuilder {
       const int answer = grid.answer_of_column_[column];
       if (texts[column].find(',') != std::string::npos)
         return GridError{
-            line.number, static_cast<int>(column) + 1,
-            std::string(kAnswerColumns[static_cast<std::size_t>(answer)]),
+            line.number, static_cast<int>(column) + 1, std::string(input_name(answer)),
             quoted_text(texts[column]) + " has a comma; numbers are written with a decimal point"};
       const CellReading cell = read_cell(texts[column], kind_of(answer));
       if (!cell.error.empty())
-        return GridError{line.number, static_cast<int>(column) + 1,
-                         std::string(kAnswerColumns[static_cast<std::size_t>(answer)]), cell.error};
+        return GridError{line.number, static_cast<int>(column) + 1, std::string(input_name(answer)),
+                         cell.error};
       over_limit = over_limit || cell.values.count() > room / designs;
       if (!over_limit) designs *= cell.values.count();
       row.cells.push_back(cell.values);
@@ -240,7 +276,8 @@ struct GridBuilder {
                            " designs, the limit (--max N raises it)"};
     grid.size_ += designs;
     grid.rows_.push_back(std::move(row));
-    return std::nullopt;
+    if (grid.optional_inputs().empty()) return std::nullopt;
+    return unrepresentable_design(line);
   }
 };
 
@@ -270,12 +307,35 @@ DesignAnswers DesignGrid::design(std::uint64_t index) const {
   return answers;
 }
 
+DesignOverrides DesignGrid::overrides(std::uint64_t index) const {
+  DesignOverrides overrides;
+  for_each_answer(index, [&](int input, const CellValues& cell, std::uint64_t i) {
+    if (is_optional(input)) overrides.*optional_input(input).value = cell.value(i);
+  });
+  return overrides;
+}
+
+std::vector<int> DesignGrid::optional_inputs() const {
+  std::vector<int> inputs;
+  for (int input = kAnswerCount; input < kInputCount; ++input) {
+    if (std::find(answer_of_column_.begin(), answer_of_column_.end(), input) !=
+        answer_of_column_.end())
+      inputs.push_back(input - kAnswerCount);
+  }
+  return inputs;
+}
+
 InputTexts DesignGrid::input_texts(std::uint64_t index) const {
   InputTexts texts;
   for_each_answer(index, [&](int answer, const CellValues& cell, std::uint64_t i) {
     texts[static_cast<std::size_t>(answer)] = cell.text(i);
   });
   return texts;
+}
+
+std::string_view input_name(int input) {
+  if (input < kAnswerCount) return kAnswerColumns[static_cast<std::size_t>(input)];
+  return kOverrideInputs[static_cast<std::size_t>(input - kAnswerCount)].name;
 }
 
 int DesignGrid::line_of(std::uint64_t index) const {

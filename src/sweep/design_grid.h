@@ -11,6 +11,12 @@
 // the units the dialog asks for: kg, m2, kg/cm2, mm, always with a decimal point: a
 // decimal comma is refused rather than guessed at.
 //
+// The header may also name any of the optional columns xn, yn, xk, yk, xkol, ykol, e,
+// sb, gam: the designer's own leg and spring material (input/design_overrides.h), in
+// mm, kg/mm² and g/cm³. A column that is absent keeps the program's value. A design of
+// the grid whose leg or material the model cannot take is a fault of its row, at the
+// column of the input at fault.
+//
 // A row stands for the cartesian product of its cells. The designs are numbered from 0
 // in the order of the rows; within a row the rightmost column of the file varies
 // fastest, like nested loops written from left to right.
@@ -29,6 +35,7 @@
 #include <string_view>
 #include <vector>
 
+#include "input/design_overrides.h"
 #include "input/readdata.h"
 #include "sweep/grid_cell.h"
 
@@ -42,8 +49,16 @@ inline constexpr std::array<std::string_view, kAnswerCount> kAnswerColumns = {
 
 inline constexpr std::uint64_t kDefaultDesignLimit = 1'000'000;
 
-// The text of each answer of one design, in the order of kAnswerColumns.
-using InputTexts = std::array<std::string, kAnswerCount>;
+// The inputs of a design: the nine answers in the order of kAnswerColumns, then the
+// optional inputs in the order of kOverrideInputs.
+inline constexpr int kInputCount = kAnswerCount + static_cast<int>(kOverrideInputs.size());
+
+// The name of input `input` (0 to kInputCount - 1).
+std::string_view input_name(int input);
+
+// The text of each input of one design, in the order above; empty for an optional
+// input that the design file does not give.
+using InputTexts = std::array<std::string, kInputCount>;
 
 struct GridError {
   int line = 0;
@@ -57,6 +72,11 @@ class DesignGrid {
   std::uint64_t size() const { return size_; }
   // The answers of design `index` (< size()).
   DesignAnswers design(std::uint64_t index) const;
+  // The optional inputs of design `index` that the file gives.
+  DesignOverrides overrides(std::uint64_t index) const;
+  // The optional inputs the file has columns for, as indices into kOverrideInputs in
+  // that table's order.
+  std::vector<int> optional_inputs() const;
   // The answers of design `index` as texts: each as written, a range's value as its
   // exact decimal (sweep/grid_cell.h).
   InputTexts input_texts(std::uint64_t index) const;
@@ -78,7 +98,8 @@ class DesignGrid {
   template <typename Take>
   void for_each_answer(std::uint64_t index, Take take) const;
 
-  std::vector<int> answer_of_column_;  // the answer (index into kAnswerColumns) of each column
+  std::vector<int>
+      answer_of_column_;  // the input (kAnswerColumns, then kOverrideInputs) of each column
   std::vector<Row> rows_;
   std::uint64_t size_ = 0;
   char separator_ = ',';

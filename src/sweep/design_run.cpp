@@ -1,9 +1,9 @@
 #include "sweep/design_run.h"
 
+#include "app/design_setup.h"
 #include "app/search.h"
 #include "core/calcstate.h"
 #include "energy/energy.h"
-#include "spring/geometry.h"
 
 namespace vimtak::sweep {
 namespace {
@@ -44,10 +44,9 @@ DesignResult result_of(const CALCSTATE& s, Ending ending) {
 
 }  // namespace
 
-DesignResult run_design(const DesignAnswers& answers) {
+DesignResult run_design(const SweepDesign& design) {
   CALCSTATE s{};
-  apply_answers(s, answers);
-  GEOMETRY(s);
+  set_up_design(s, design.answers, design.overrides);
   const Ending ending = search_design_load(s);
   finish_ending(s, ending, [](const CALCSTATE&) {});  // no console summary per design
   return result_of(s, ending);

@@ -2,7 +2,8 @@
 // the dialog.
 //
 // run_design takes a fresh CALCSTATE through the stages in the order of a run:
-// the answers and both set-up groups (in the dialog's order), GEOMETRY, the
+// the answers and both set-up groups (in the dialog's order), the designer's own leg
+// and material over them, GEOMETRY (all three as app/design_setup.h), the
 // design-load search, and after it what the run does in its ending (converged: MARGINS
 // and both conversions to millimetres; not converged: both conversions, GRES = ETA =
 // 0). The result holds the record's quantities as the report would print them.
@@ -14,9 +15,17 @@
 
 #include <cstdint>
 
+#include "input/design_overrides.h"
 #include "input/readdata.h"
 
 namespace vimtak::sweep {
+
+// One design of a sweep: the nine answers and the optional inputs given for it, which
+// the model can take (design_fault).
+struct SweepDesign {
+  DesignAnswers answers;
+  DesignOverrides overrides;
+};
 
 enum class DesignEnding : std::uint8_t { Converged, NotConverged, FoldOver, Error };
 
@@ -32,7 +41,7 @@ struct DesignResult {
   double DELY = 0, DELX = 0, DELYR = 0, DELXR = 0, DPP = 0, GRES = 0, SMAXMAX = 0, ETA = 0;
 };
 
-DesignResult run_design(const DesignAnswers& answers);
+DesignResult run_design(const SweepDesign& design);
 
 // The result of a design whose process ended with `code` instead of a result.
 DesignResult failed_design(int code);

@@ -79,6 +79,20 @@ const ResultColumn kBaseColumns[] = {
      append_real<&DesignResult::ETA>},
 };
 
+template <int Input>
+constexpr ResultColumn optional_input_column() {
+  const OverrideInput& input = kOverrideInputs[Input - kAnswerCount];
+  return {input.name, input.meaning, input.unit, kAlways, append_input<Input>};
+}
+
+// The optional inputs in the order of kOverrideInputs.
+const ResultColumn kOptionalInputColumns[] = {
+    optional_input_column<9>(),  optional_input_column<10>(), optional_input_column<11>(),
+    optional_input_column<12>(), optional_input_column<13>(), optional_input_column<14>(),
+    optional_input_column<15>(), optional_input_column<16>(), optional_input_column<17>(),
+};
+static_assert(std::size(kOptionalInputColumns) == kOverrideInputs.size());
+
 bool has_value(FilledIn filled_in, DesignEnding ending) {
   switch (filled_in) {
     case FilledIn::Always:
@@ -94,6 +108,13 @@ bool has_value(FilledIn filled_in, DesignEnding ending) {
 }  // namespace
 
 const std::span<const ResultColumn> kResultColumns = kBaseColumns;
+
+std::vector<std::span<const ResultColumn>> optional_input_columns(const std::vector<int>& inputs) {
+  std::vector<std::span<const ResultColumn>> groups;
+  for (const int input : inputs)
+    groups.emplace_back(&kOptionalInputColumns[static_cast<std::size_t>(input)], 1);
+  return groups;
+}
 
 ResultLayout::ResultLayout(char separator, const std::vector<std::span<const ResultColumn>>& more)
     : separator_(separator) {

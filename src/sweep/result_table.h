@@ -51,6 +51,10 @@ struct ResultColumn {
 // The columns of every result file, in file order.
 extern const std::span<const ResultColumn> kResultColumns;
 
+// The columns of the optional inputs `inputs` (indices into kOverrideInputs), each as
+// written in the design file, to follow the base columns; one group each.
+std::vector<std::span<const ResultColumn>> optional_input_columns(const std::vector<int>& inputs);
+
 class ResultLayout {
  public:
   // The base columns, then each further group in the order given.

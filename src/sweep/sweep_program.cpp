@@ -174,7 +174,10 @@ std::optional<PoolEnd> compute_designs(const DesignGrid& grid, const Shard& shar
     setup.on_tick = [&record] { record.tick(); };
     return run_worker_pool(
         setup,
-        [&grid, &shard](std::uint64_t position) { return grid.design(shard.design(position)); },
+        [&grid, &shard](std::uint64_t position) {
+          const std::uint64_t index = shard.design(position);
+          return SweepDesign{grid.design(index), grid.overrides(index)};
+        },
         [&record](std::uint64_t index, const DesignResult& result) { record.take(index, result); });
   } catch (const std::system_error& failure) {
     record.end_progress();
@@ -210,7 +213,7 @@ int sweep_grid(const DesignGrid& grid, const GridMark& mark, const SweepOptions&
     complain("cannot create " + out.path() + ": " + error);
     return kStatusFailed;
   }
-  const ResultLayout layout(grid.separator());
+  const ResultLayout layout(grid.separator(), optional_input_columns(grid.optional_inputs()));
   out.write(first_line(mark) + layout.header());
   SweepRecord record(grid, options.shard, layout, out);
   const std::optional<PoolEnd> end = compute_designs(grid, options.shard, options.workers, record);

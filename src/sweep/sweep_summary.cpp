@@ -11,6 +11,11 @@ std::string answers_text(const InputTexts& texts) {
   std::string text;
   for (std::size_t i = 0; i < kAnswerColumns.size(); ++i)
     text += (i == 0 ? "" : " ") + std::string(kAnswerColumns[i]) + "=" + texts[i];
+  // The leg and the material, where the design file gives them.
+  for (std::size_t i = kAnswerColumns.size(); i < texts.size(); ++i) {
+    if (!texts[i].empty())
+      text += " " + std::string(input_name(static_cast<int>(i))) + "=" + texts[i];
+  }
   return text;
 }
 

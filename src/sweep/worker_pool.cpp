@@ -24,7 +24,7 @@ constexpr int kTickMilliseconds = 100;
 
 struct TaskMessage {
   std::uint64_t index = 0;
-  DesignAnswers answers;
+  SweepDesign design;
 };
 
 struct ResultMessage {
@@ -81,7 +81,7 @@ void discard_standard_streams() {
   enable_floating_point_stop();
   TaskMessage task;
   while (read_whole(task_fd, &task, sizeof task)) {
-    const ResultMessage done{task.index, compute(task.answers)};
+    const ResultMessage done{task.index, compute(task.design)};
     if (!write_whole(result_fd, &done, sizeof done)) ::_exit(0);
   }
   ::_exit(0);

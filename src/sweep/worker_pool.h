@@ -23,7 +23,7 @@
 
 namespace vimtak::sweep {
 
-using DesignComputation = DesignResult (*)(const DesignAnswers&);
+using DesignComputation = DesignResult (*)(const SweepDesign&);
 
 struct PoolSetup {
   std::uint64_t designs = 0;  // designs 0 to designs - 1
@@ -36,7 +36,7 @@ struct PoolSetup {
   std::function<void()> on_tick;
 };
 
-using DesignSource = std::function<DesignAnswers(std::uint64_t index)>;
+using DesignSource = std::function<SweepDesign(std::uint64_t index)>;
 using ResultSink = std::function<void(std::uint64_t index, const DesignResult& result)>;
 
 enum class PoolEnd { Completed, Stopped };

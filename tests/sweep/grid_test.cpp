@@ -412,7 +412,8 @@ TEST(Separator, IsTakenFromTheHeader) {
   EXPECT_EQ(grid_of("prpos;gs;skr;po;parmat;deln;delk;bn;bk\n").separator(), ';');
   // A semicolon inside quotes does not count.
   EXPECT_EQ(read_design_grid("\"prpos;\",gs,skr,po,parmat,deln,delk,bn,bk\n").error->message,
-            "unknown column \"prpos;\"; the columns are prpos,gs,skr,po,parmat,deln,delk,bn,bk");
+            "unknown column \"prpos;\"; the columns are prpos,gs,skr,po,parmat,deln,delk,bn,bk "
+            "and, optionally, xn,yn,xk,yk,xkol,ykol,e,sb,gam");
 }
 
 struct FileFault {
@@ -449,14 +450,16 @@ INSTANTIATE_TEST_SUITE_P(
         FileFault{"unknown column", "prpos,gs,skr,tyre,parmat,deln,delk,bn,bk\n" + kRow,
                   kDefaultDesignLimit,
                   "designs.csv, line 1, column 4 (tyre): unknown column \"tyre\"; the columns "
-                  "are prpos,gs,skr,po,parmat,deln,delk,bn,bk"},
+                  "are prpos,gs,skr,po,parmat,deln,delk,bn,bk and, optionally, "
+                  "xn,yn,xk,yk,xkol,ykol,e,sb,gam"},
         FileFault{"column named twice", "prpos,gs,skr,po,parmat,deln,delk,bn,bk,GS\n" + kRow,
                   kDefaultDesignLimit,
                   "designs.csv, line 1, column 10 (GS): the column is named twice"},
         FileFault{"trailing comma in header", std::string(kHeader).insert(38, ",") + kRow,
                   kDefaultDesignLimit,
                   "designs.csv, line 1, column 10: unknown column \"\"; the columns are "
-                  "prpos,gs,skr,po,parmat,deln,delk,bn,bk"},
+                  "prpos,gs,skr,po,parmat,deln,delk,bn,bk and, optionally, "
+                  "xn,yn,xk,yk,xkol,ykol,e,sb,gam"},
         FileFault{"short row", std::string(kHeader) + kRow + "1,600,10,2,3,20,12,60\n",
                   kDefaultDesignLimit,
                   "designs.csv, line 3: the row has 8 cells where the header names 9"},

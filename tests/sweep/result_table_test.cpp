@@ -123,7 +123,7 @@ TEST(ResultRow, TheInputsAreWrittenAsTheirTextsWere) {
   const InputTexts texts = {"-1", "600000", "9.750", "1e0", "0", "20.1", "+12", "60", "40"};
   const std::vector<std::string> cells = cells_of(row_of(failed_design(200), 1, texts));
   EXPECT_EQ(std::vector<std::string>(cells.begin() + 1, cells.begin() + 10),
-            std::vector<std::string>(texts.begin(), texts.end()));
+            std::vector<std::string>(texts.begin(), texts.begin() + 9));
 }
 
 TEST(ResultRow, ASemicolonLayoutSeparatesBySemicolonsAndKeepsTheDecimalPoint) {

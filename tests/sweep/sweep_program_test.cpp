@@ -538,7 +538,8 @@ INSTANTIATE_TEST_SUITE_P(
                  kHeader + ",mass\n" + kTypical + ",5\n",
                  {"designs.csv"},
                  "vimtak-sweep: designs.csv, line 1, column 10 (mass): unknown column \"mass\"; "
-                 "the columns are prpos,gs,skr,po,parmat,deln,delk,bn,bk"},
+                 "the columns are prpos,gs,skr,po,parmat,deln,delk,bn,bk and, optionally, "
+                 "xn,yn,xk,yk,xkol,ykol,e,sb,gam"},
         BadInput{"cell not a number",
                  kHeader + "\n" + kRow + "1,600,10,2,3,20,12,6O,40\n",
                  {"designs.csv"},

@@ -22,7 +22,8 @@ constexpr double kDivideByZero = 0;
 constexpr double kKilled = -9;
 constexpr double kSlow = 5;
 
-DesignResult stand_in(const DesignAnswers& a) {
+DesignResult stand_in(const SweepDesign& design) {
+  const DesignAnswers& a = design.answers;
   if (a.po == kDivideByZero) {
     volatile long double zero = 0;
     DesignResult r;
@@ -57,10 +58,10 @@ PoolRun run_pool(std::uint64_t n, int workers, How how, int stop_fd = -1,
   run.end = run_worker_pool(
       setup,
       [&how](std::uint64_t i) {
-        DesignAnswers a;
-        a.gs = static_cast<double>(i);
-        a.po = how(i);
-        return a;
+        SweepDesign d;
+        d.answers.gs = static_cast<double>(i);
+        d.answers.po = how(i);
+        return d;
       },
       [&](std::uint64_t i, const DesignResult& r) {
         run.repeated += run.results.count(i) != 0 ? 1 : 0;
