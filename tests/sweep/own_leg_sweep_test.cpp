@@ -28,7 +28,9 @@ const std::vector<std::string> kReferenceRows = {
 // The cells of a result file by row and column name.
 struct Results {
   explicit Results(const std::string& text) {
-    const std::vector<std::string> lines = lines_of(text);
+    std::vector<std::string> lines = lines_of(text);
+    EXPECT_EQ(lines.at(0).rfind("# vimtak-sweep ", 0), 0u) << "the grid's mark first";
+    lines.erase(lines.begin());
     const std::vector<std::string> names = cells_of(lines.at(0));
     for (std::size_t i = 0; i < names.size(); ++i) column[names[i]] = i;
     header = names;
