@@ -93,7 +93,7 @@ TEST(CheckProgram, JsonMethodColumnIsWhatTheProgramsOwnStagesGive) {
     for (const char* group :
          {"design", "method", "method_balanced", "exact", "exact_balanced", "screen", "remarks"})
       EXPECT_TRUE(doc.contains(group)) << group;
-    const sweep::DesignResult r = sweep::run_design(a);
+    const sweep::DesignResult r = sweep::run_design({a, {}});
     const nlohmann::json& m = doc["method"];
     EXPECT_EQ(m["ks"].get<int>(), r.KS);
     const std::pair<const char*, double> values[] = {
