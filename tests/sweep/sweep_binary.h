@@ -19,14 +19,14 @@ struct SweepInvocation {
   double interrupt_after_seconds = 0;  // > 0: SIGINT to the program after that long
   double timeout_seconds = 120;
   // A file-size limit in bytes (ulimit -f) for the program, SIGXFSZ at its default.
-  std::optional<long> file_size_limit;
+  std::optional<long> file_size_limit{};
   // Runs a copy of the program as the unprivileged user 65534 (when the tests run as
   // root), in a working directory that user may enter.
   bool unprivileged = false;
   // Called with the working directory once its files are there, before the run.
-  std::function<void(const std::string& work_dir)> prepare;
+  std::function<void(const std::string& work_dir)> prepare{};
   // Called with the working directory just before the interrupt is sent.
-  std::function<void(const std::string& work_dir)> before_interrupt;
+  std::function<void(const std::string& work_dir)> before_interrupt{};
 };
 
 struct SweepOutcome {
