@@ -9,11 +9,14 @@
 #include <optional>
 #include <string>
 
+#include "check/calculix_check.h"
+#include "check/calculix_deck.h"
 #include "check/check_design.h"
 #include "check/check_input.h"
 #include "check/check_output.h"
 #include "check/output_files.h"
 #include "core/version.h"
+#include "input/number_parsing.h"
 
 namespace vimtak::check {
 namespace {
@@ -21,9 +24,11 @@ namespace {
 constexpr int kDone = 0;
 constexpr int kStopped = 1;
 constexpr int kBadInput = 2;
+constexpr int kNoCalculixAnswer = 3;
 
 constexpr const char* kUsageLine =
-    "usage: vimtak-check [--json[=FILE]] [NAME=VALUE ...] [< ANSWERS]\n";
+    "usage: vimtak-check [--json[=FILE]] [--deck FILE.inp] [--ccx [--ccx-binary FILE]\n"
+    "                    [--ccx-timeout S] [--keep]] [NAME=VALUE ...] [< ANSWERS]\n";
 
 std::string help_text() {
   return std::string(kUsageLine) +
@@ -33,6 +38,11 @@ std::string help_text() {
          "               (without them, the answers are read from standard input)\n"
          "  --json       write the numbers as JSON instead of the table\n"
          "  --json=FILE  write the JSON into FILE, beside the table\n"
+         "  --deck FILE.inp  write the design as a CalculiX (Abaqus) input deck\n"
+         "  --ccx        solve the deck with CalculiX and add its column (and JSON group)\n"
+         "  --ccx-binary FILE  the ccx to run (default: ccx on the PATH)\n"
+         "  --ccx-timeout S    stop ccx after S seconds (default 300)\n"
+         "  --keep       keep ccx's temporary folder and name it\n"
 
          "  --help       show this help and exit\n"
          "  --version    show the version and exit\n";
@@ -51,7 +61,36 @@ struct Options {
   bool json = false;  // JSON instead of the table
   std::optional<std::string> json_file;
   std::vector<std::string_view> answers;
+  std::optional<std::string> deck_file;
+  bool ccx = false;
+  bool ccx_option = false;  // --ccx-binary, --ccx-timeout or --keep given
+  CcxSettings ccx_settings;
 };
+
+// An option's value: "--name VALUE" or "--name=VALUE". Empty when `a` is not the
+// option; `missing` when its value is.
+std::optional<std::string> option_value(const std::vector<std::string_view>& arguments,
+                                        std::size_t& i, std::string_view name, bool& missing) {
+  const std::string_view a = arguments[i];
+  missing = false;
+  if (a == name) {
+    if (i + 1 == arguments.size()) {
+      missing = true;
+      return std::nullopt;
+    }
+    return std::string(arguments[++i]);
+  }
+  if (a.size() > name.size() && a.substr(0, name.size()) == name && a[name.size()] == '=')
+    return std::string(a.substr(name.size() + 1));
+  return std::nullopt;
+}
+
+// A time limit in seconds, read as an answer's real number: finite and above 0.
+std::optional<double> seconds_of(const std::string& text) {
+  const RealToken token = parse_real_token(text);
+  if (token.code != 0 || !(token.value > 0)) return std::nullopt;
+  return static_cast<double>(token.value);
+}
 
 }  // namespace
 
@@ -67,6 +106,7 @@ int run_check_program(const std::vector<std::string_view>& arguments) {
     }
   }
   Options options;
+  bool missing = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view a = arguments[i];
     if (a == "--json") {
@@ -74,6 +114,25 @@ int run_check_program(const std::vector<std::string_view>& arguments) {
     } else if (a.substr(0, 7) == "--json=") {
       if (a.size() == 7) return wrong_command_line("--json= needs a file name");
       options.json_file = std::string(a.substr(7));
+    } else if (auto deck = option_value(arguments, i, "--deck", missing); deck || missing) {
+      if (missing || deck->empty()) return wrong_command_line("--deck needs a file name");
+      options.deck_file = *deck;
+    } else if (a == "--ccx") {
+      options.ccx = true;
+    } else if (auto binary = option_value(arguments, i, "--ccx-binary", missing);
+               binary || missing) {
+      if (missing || binary->empty()) return wrong_command_line("--ccx-binary needs a file name");
+      options.ccx_settings.binary = *binary;
+      options.ccx_option = true;
+    } else if (auto limit = option_value(arguments, i, "--ccx-timeout", missing);
+               limit || missing) {
+      const std::optional<double> seconds = missing ? std::nullopt : seconds_of(*limit);
+      if (!seconds) return wrong_command_line("--ccx-timeout needs a number of seconds above 0");
+      options.ccx_settings.timeout_seconds = *seconds;
+      options.ccx_option = true;
+    } else if (a == "--keep") {
+      options.ccx_settings.keep = true;
+      options.ccx_option = true;
     } else if (is_answer_argument(a)) {
       options.answers.push_back(a);
     } else {
@@ -81,6 +140,8 @@ int run_check_program(const std::vector<std::string_view>& arguments) {
     }
   }
   if (options.json && options.json_file) return wrong_command_line("--json is given twice");
+  if (options.ccx_option && !options.ccx)
+    return wrong_command_line("--ccx-binary, --ccx-timeout and --keep go with --ccx");
 
   const InputReading reading = options.answers.empty() ? read_answers_file(STDIN_FILENO)
                                                        : read_answer_arguments(options.answers);
@@ -95,11 +156,26 @@ int run_check_program(const std::vector<std::string_view>& arguments) {
                            std::to_string(code) + ", " + run_time_error_words(code) + "\n");
     return kStopped;
   }
-  const CheckReport report = check_method_run(*run);
+  CheckReport report = check_method_run(*run);
+
+  // CalculiX before anything is written: without its answer nothing is.
+  if (options.ccx) {
+    const CalculixRun fe =
+        solve_with_calculix(report.run.model, report.method_load, options.ccx_settings);
+    if (!fe.outcome.folder.empty())
+      say(STDERR_FILENO, "vimtak-check: CalculiX files kept in " + fe.outcome.folder + "\n");
+    if (!fe.answer) {
+      say(STDERR_FILENO, "vimtak-check: CalculiX: " + fe.outcome.message + "\n");
+      return kNoCalculixAnswer;
+    }
+    report.calculix = fe.answer;
+  }
 
   // Every file first, so that a file that cannot be written leaves nothing behind.
   std::vector<OutputFile> files;
   if (options.json_file) files.push_back({*options.json_file, check_json(report, reading.inputs)});
+  if (options.deck_file)
+    files.push_back({*options.deck_file, calculix_deck(report.run.model, report.method_load)});
   const std::string failure = write_output_files(files);
   if (!failure.empty()) {
     say(STDERR_FILENO, "vimtak-check: " + failure + "\n");

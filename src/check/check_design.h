@@ -19,6 +19,7 @@
 
 #include "app/search.h"
 #include "check/balance.h"
+#include "check/calculix_check.h"
 #include "check/check_input.h"
 #include "check/exact_beam.h"
 #include "check/screen.h"
@@ -45,6 +46,8 @@ struct CheckReport {
   Screen screen;
   // What the method gives that the exact beam does not share, in sentences.
   std::vector<std::string> remarks;
+  // CalculiX's answer at method_load, when asked for (--ccx) and solved.
+  std::optional<CalculixAnswer> calculix;
 };
 
 // What the method gives that the exact beam does not share, and the reverse: a

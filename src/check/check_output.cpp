@@ -158,6 +158,16 @@ std::optional<double> difference(const std::optional<CALCSTATE>& a,
   return percent(q.of(*a), q.of(*b));
 }
 
+// CalculiX's value of a quantity it gives: the axle's and the spring end's
+// displacements, mm.
+std::optional<double> calculix_value(const CalculixAnswer& c, std::string_view key) {
+  if (key == "dely") return c.dely;
+  if (key == "delx") return c.delx;
+  if (key == "delyr") return c.delyr;
+  if (key == "delxr") return c.delxr;
+  return std::nullopt;
+}
+
 std::string verdict(bool met) {
   return met ? "passed" : "not met";
 }
@@ -222,6 +232,19 @@ std::string screen_text(const CheckReport& report) {
   return out;
 }
 
+// What the CalculiX column is, and how far it lies from the exact beam.
+std::string calculix_text(const CalculixAnswer& fe, const std::optional<CALCSTATE>& exact) {
+  std::string out = "CalculiX: the design's deck, B32R beams, " +
+                    std::to_string(fe.elements_per_segment) + " a segment, solved at " +
+                    fixed(fe.load, 1) + " kg, geometrically non-linear\n";
+  if (!exact) return out;
+  out += "  against the exact beam: axle vertical " +
+         signed_percent(percent(exact->DELY.value(), fe.dely)) + " %, horizontal " +
+         signed_percent(percent(exact->DELX.value(), fe.delx)) +
+         " % (shear and stretching, which the exact beam leaves out)\n";
+  return out;
+}
+
 }  // namespace
 
 std::string check_table(const CheckReport& report) {
@@ -231,29 +254,47 @@ std::string check_table(const CheckReport& report) {
   out += "Method as vimtak: " + std::string(ending_text(report.run.ending)) + " at trial " +
          std::to_string(m.KS) + ", wheel load " + fixed(report.method_load, 1) + " kg\n\n";
 
-  TextTable at_load(
-      {"At the method's design load", "method (as vimtak)", "exact beam", "difference, %"});
+  // With --ccx, a column "CalculiX" for the quantities it gives, "-" elsewhere.
+  const std::optional<CalculixAnswer>& fe = report.calculix;
+  const auto with_calculix = [&](std::vector<std::string> cells, std::string_view key,
+                                 int decimals) {
+    if (fe) {
+      const std::optional<double> v = calculix_value(*fe, key);
+      cells.push_back(v ? fixed(*v, decimals) : "-");
+    }
+    return cells;
+  };
+  std::vector<std::string> header = {"At the method's design load", "method (as vimtak)",
+                                     "exact beam", "difference, %"};
+  if (fe) header.emplace_back("CalculiX");
+  TextTable at_load(header);
   for (const Quantity& q : load_quantities()) {
     if (std::string_view(q.key) == "pymax") continue;
-    at_load.row({q.label, cell(c.method, q), cell(c.exact, q),
-                 signed_percent(difference(c.method, c.exact, q))});
+    at_load.row(with_calculix({q.label, cell(c.method, q), cell(c.exact, q),
+                               signed_percent(difference(c.method, c.exact, q))},
+                              q.key, q.decimals));
   }
   for (int i = 1; i <= m.KT; ++i) {
     std::optional<double> a, b;
     if (c.method) a = moment_at(*c.method, i);
     if (c.exact) b = moment_at(*c.exact, i);
-    at_load.row({"bending moment at point " + std::to_string(i) + ", N·m", a ? fixed(*a, 1) : "-",
-                 b ? fixed(*b, 1) : "-", a && b ? signed_percent(percent(*a, *b)) : "-"});
+    at_load.row(with_calculix(
+        {"bending moment at point " + std::to_string(i) + ", N·m", a ? fixed(*a, 1) : "-",
+         b ? fixed(*b, 1) : "-", a && b ? signed_percent(percent(*a, *b)) : "-"},
+        "", 0));
   }
   for (int i = 2; i <= m.KT; ++i) {
     std::optional<double> a, b;
     if (c.method) a = c.method->MSMAX[i].value();
     if (c.exact) b = c.exact->MSMAX[i].value();
-    at_load.row({"largest stress at point " + std::to_string(i) + ", kg/mm²",
-                 a ? fixed(*a, 2) : "-", b ? fixed(*b, 2) : "-",
-                 a && b ? signed_percent(percent(*a, *b)) : "-"});
+    at_load.row(with_calculix(
+        {"largest stress at point " + std::to_string(i) + ", kg/mm²", a ? fixed(*a, 2) : "-",
+         b ? fixed(*b, 2) : "-", a && b ? signed_percent(percent(*a, *b)) : "-"},
+        "", 0));
   }
-  out += at_load.text() + "\n";
+  out += at_load.text();
+  if (fe) out += calculix_text(*fe, c.exact);
+  out += "\n";
 
   TextTable balance({"Energy balance", "method (as vimtak)", "method, balance solved",
                      "exact beam, balance solved", "solved vs vimtak, %", "exact vs method, %"});
@@ -422,6 +463,25 @@ std::string check_json(const CheckReport& report, const CheckInputs& inputs) {
   document.add("method_balanced", balance_json(report.method_balanced));
   document.add("exact", exact_json);
   document.add("exact_balanced", balance_json(report.exact_balanced));
+  if (report.calculix) {
+    const CalculixAnswer& fe = *report.calculix;
+    JsonObject calculix;
+    calculix.add("load", fe.load);
+    calculix.add("element", quoted("B32R"));
+    calculix.add("elements_per_segment", fe.elements_per_segment);
+    JsonObject differences;
+    for (const char* key : {"dely", "delx", "delyr", "delxr"}) {
+      calculix.add(key, *calculix_value(fe, key));
+      for (const Quantity& q : load_quantities()) {
+        if (std::string_view(q.key) != key) continue;
+        const std::optional<double> d =
+            c.exact ? percent(q.of(*c.exact), *calculix_value(fe, key)) : std::nullopt;
+        differences.add(key, d ? number(*d) : "null");
+      }
+    }
+    calculix.add("difference_percent", differences.text());
+    document.add("calculix", calculix.text());
+  }
   document.add("screen", screen.text());
   document.add("remarks", json_array(remarks));
   return document.text() + "\n";

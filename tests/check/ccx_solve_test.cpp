@@ -5,11 +5,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 
 #include "app/search.h"
 #include "check/calculix_deck.h"
 #include "check/ccx_run.h"
 #include "check/exact_beam.h"
+#include "check_binary.h"
 #include "support/design_fixture.h"
 
 namespace vimtak::check {
@@ -32,7 +34,7 @@ struct SolveCase {
 // load of the trial in which the method folds over.
 double load_of(const SolveCase& c) {
   if (c.load == Load::FourTimesWeight) return 4 * c.design.gs;
-  CALCSTATE s = testing::state_with_own_leg(c.design, c.own);
+  CALCSTATE s = vimtak::testing::state_with_own_leg(c.design, c.own);
   const Ending ending = search_design_load(s);
   EXPECT_EQ(ending, c.load == Load::Design ? Ending::Converged : Ending::FoldOver);
   return s.PYMAX.value();
@@ -67,12 +69,12 @@ Displacements exact_solve(const CALCSTATE& s, double load) {
 class CalculixSolve : public ::testing::TestWithParam<SolveCase> {};
 
 const SolveCase kCases[] = {
-    {"typical_steel_design_load", testing::kTypicalDesign, Load::Design},
-    {"typical_steel_four_times_weight", testing::kTypicalDesign, Load::FourTimesWeight},
+    {"typical_steel_design_load", vimtak::testing::kTypicalDesign, Load::Design},
+    {"typical_steel_four_times_weight", vimtak::testing::kTypicalDesign, Load::FourTimesWeight},
     {"glass_fibre_design_load", kGlassFibre, Load::Design},
     {"titanium_where_the_method_folds_over", kTitanium, Load::FoldOver},
     {"own_leg_lower_and_wider_aluminium", kAluminium, Load::Design,
-     testing::given({{"yn", 250}, {"xk", 850}, {"yk", 30}, {"xkol", 930}, {"ykol", -20}})},
+     vimtak::testing::given({{"yn", 250}, {"xk", 850}, {"yk", 30}, {"xkol", 930}, {"ykol", -20}})},
 };
 
 // The differences are measured against the axle's total displacement, since the
@@ -110,7 +112,7 @@ void expect_within(const Displacements& a, const Displacements& b, double tolera
 // the shear and stretching from CalculiX's answer.
 TEST_P(CalculixSolve, AgreesWithTheExactBeam) {
   const SolveCase& c = GetParam();
-  const CALCSTATE s = testing::state_with_own_leg(c.design, c.own);
+  const CALCSTATE s = vimtak::testing::state_with_own_leg(c.design, c.own);
   const double load = load_of(c);
   const Displacements exact = exact_solve(s, load);
   const Displacements fe = fe_solve(s, load);
@@ -137,7 +139,7 @@ TEST_P(CalculixSolve, AgreesWithTheExactBeam) {
 
 TEST_P(CalculixSolve, MeshFineEnough) {
   const SolveCase& c = GetParam();
-  const CALCSTATE s = testing::state_with_own_leg(c.design, c.own);
+  const CALCSTATE s = vimtak::testing::state_with_own_leg(c.design, c.own);
   const double load = load_of(c);
   const Displacements fe = fe_solve(s, load);
   const Displacements fine = fe_solve(s, load, DeckSettings{2 * kDeckElementsPerSegment, 1.0});
@@ -151,6 +153,24 @@ INSTANTIATE_TEST_SUITE_P(Designs, CalculixSolve, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<SolveCase>& info) {
                            return std::string(info.param.name);
                          });
+
+// The program with the real ccx from the PATH: its JSON group agrees with its exact
+// column as the solves above do.
+TEST(CalculixProgram, TypicalDesignWithTheRealCcx) {
+  const auto run =
+      check::testing::run_check_binary({"--json", "--ccx", "prpos=1", "gs=600", "skr=10", "po=2",
+                                        "parmat=3", "deln=20", "delk=12", "bn=60", "bk=40"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const nlohmann::json doc = nlohmann::json::parse(run.out);
+  const nlohmann::json& fe = doc.at("calculix");
+  const nlohmann::json& exact = doc.at("exact");
+  const double scale = std::hypot(exact.at("dely").get<double>(), exact.at("delx").get<double>());
+  for (const char* key : {"dely", "delx", "delyr", "delxr"}) {
+    EXPECT_LE(std::fabs(fe.at(key).get<double>() - exact.at(key).get<double>()),
+              kShearTolerance * scale)
+        << key;
+  }
+}
 
 }  // namespace
 }  // namespace vimtak::check
