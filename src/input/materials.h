@@ -37,4 +37,8 @@ constexpr const Material* material_of(std::int16_t code) {
   return &kMaterials[static_cast<std::size_t>(code - 1)];
 }
 
+// The safety factor F of the strength margin: the margin is the ultimate strength
+// over F times the largest stress, so SB / F is the allowable stress.
+inline constexpr double kSafetyFactor = 1.5;
+
 }  // namespace vimtak

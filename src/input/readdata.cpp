@@ -70,7 +70,7 @@ void set_up_group_b(CALCSTATE& s) {
   set_landing_speed(s);
   s.KX = 0.25;
   s.KZ = 0;
-  s.F = 1.5;
+  s.F = kSafetyFactor;
   set_landing_case(s);
   s.KT = 12;
   s.XKOL = kProgramLeg.xkol;

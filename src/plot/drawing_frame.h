@@ -36,6 +36,9 @@ class DrawingFrame {
   static DrawingFrame around(std::span<const MmPoint> points, SvgPoint corner, double max_width,
                              double max_height);
 
+  // The same grid and scale with the grid's top-left corner at `corner`.
+  DrawingFrame moved_to(SvgPoint corner) const { return {grid_, step_, scale_, corner}; }
+
   SvgPoint to_svg(MmPoint point) const;
   double scale() const { return scale_; }  // picture units per mm on both axes
   double step() const { return step_; }    // mm between grid lines

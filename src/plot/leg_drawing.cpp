@@ -16,23 +16,27 @@ namespace {
 // Sizes and distances in picture units (CSS pixels).
 constexpr double kMargin = 24;
 constexpr double kTitleSize = 20;
-constexpr double kCaptionSize = 14;
+constexpr double kHeadingSize = 15;
 constexpr double kNoteSize = 13;
+constexpr double kTableSize = 12;
 constexpr double kTickSize = 12;
 constexpr double kPointNumberSize = 12;
-constexpr double kCaptionLineGap = 21;
-constexpr double kTitleRoom = 58;       // from the top margin to the top of the grid
+constexpr double kLineGap = 20;  // between the lines of notes below the sheet
+constexpr double kTableRowGap = 18;
+constexpr double kTitleRoom = 50;       // from the top margin to the first panel
+constexpr double kHeadingRoom = 26;     // a panel's heading above its grid
 constexpr double kLeftAxisRoom = 62;    // y tick labels and the y axis title
-constexpr double kBottomAxisRoom = 74;  // from the grid's bottom to the first caption line
+constexpr double kBottomAxisRoom = 56;  // from the grid's bottom to the table's heading
+constexpr double kTableColumnGap = 16;  // between a label and its value
+constexpr double kTableBlockGap = 28;   // between the answers and the results
+constexpr double kPanelGap = 40;
 constexpr double kMaxPlotWidth = 860;
 constexpr double kMaxPlotHeight = 540;
 constexpr double kLegendGap = 44;
-constexpr double kLegendWidth = 170;
 constexpr double kBarWidth = 18;
-constexpr double kLongestBar = 260;
-constexpr double kShortestBar = 120;
-constexpr double kLegendTitleRoom = 16;  // from the legend's top to its bar
-constexpr double kKeyGap = 30;           // from the bar to the key of line styles
+constexpr double kBarHeight = 240;
+constexpr double kLegendTitleRoom = 62;  // from the legend's top to its bar
+constexpr double kKeyGap = 34;           // from the bar to the key of line styles
 constexpr double kKeyRowGap = 24;
 constexpr double kKeySampleLength = 36;
 constexpr double kAxleRadius = 8;
@@ -41,9 +45,12 @@ constexpr double kPointNumberOffset = 15;
 constexpr double kClampHalfHeight = 32;
 constexpr double kHatchLength = 10;
 constexpr double kHatchSpacing = 7;
+constexpr double kArrowHead = 9;
+// The wheel load's arrow, as a share of the leg's larger extent.
+constexpr double kArrowShare = 0.13;
 // An estimate of the mean advance of a character, in units of the font size, for
 // DejaVu Sans and its like; generous, so that estimated widths are upper bounds.
-constexpr double kMeanAdvance = 0.62;
+constexpr double kMeanAdvance = 0.66;
 constexpr double kBoldWidening = 1.1;
 
 constexpr std::string_view kFont = "DejaVu Sans, Verdana, Arial, sans-serif";
@@ -52,34 +59,48 @@ constexpr std::string_view kMutedInk = "#555555";
 constexpr std::string_view kGridColour = "#e4e4e4";
 constexpr std::string_view kAxisColour = "#a0a0a0";
 constexpr std::string_view kFrameColour = "#c4c4c4";
-constexpr std::string_view kUndeformedColour = "#808080";
+constexpr std::string_view kUndeformedColour = "#5a5a5a";
+constexpr std::string_view kUndeformedWidth = "1.8";
+constexpr std::string_view kUndeformedDashes = "9 6";
+constexpr std::string_view kLoadColour = "#1a3d8f";
 constexpr std::string_view kWarningColour = "#b3261e";
 constexpr std::string_view kDeflectedWidth = "8";  // the dark casing under the colours
 constexpr std::string_view kSegmentWidth = "5";
 
 constexpr std::string_view kDrawingNote =
-    "Штриховая линия — рессора без нагрузки, сплошная — под нагрузкой Pymax; "
-    "цвет участка — большее |Smax| на его концах.";
+    "Сплошная линия — рессора под нагрузкой Pymax, штриховая — без нагрузки; цвет участка — "
+    "запас по большему |Smax| на его концах.";
 constexpr std::string_view kPointsNote =
     "Точка 1 — ось колеса, 12 — заделка на фюзеляже. Размеры в мм, масштаб по обеим осям "
     "одинаковый.";
-constexpr std::string_view kWarningNote =
-    "Отчет предупреждает: увеличить площади поперечных сечений рессоры.";
 
-struct CaptionLine {
-  std::string text;
-  double size;
-  std::string_view colour;
+struct TableColumns {
+  double label_width = 0;
+  double value_width = 0;
+  double width() const { return label_width + kTableColumnGap + value_width; }
+};
+
+// What the legend says the colours are measured in.
+struct LegendReference {
+  bool any_allowable = false;
+  bool any_ultimate = false;
+  bool shared = true;  // every picture has the same reference stress
+  double stress = 0;   // that stress, when shared
 };
 
 struct Layout {
-  DrawingFrame frame;
-  StressScale stresses;
-  SvgPoint legend;  // top-left corner of the legend column
-  double bar_height;
-  double caption_top;  // baseline of the first caption line
-  double width;
-  double height;
+  DrawingFrame frame;  // of the first panel
+  int columns = 1;
+  double arrow_mm = 0;  // length of the wheel load's arrow
+  double heading_room = 0;
+  double panel_width = 0;  // the y axis room included
+  double panel_height = 0;
+  TableColumns answers;
+  TableColumns results;
+  SvgPoint legend;       // top-left corner of the legend column
+  double notes_top = 0;  // baseline of the sheet's first note
+  double width = 0;
+  double height = 0;
 };
 
 std::string n(double value) {
@@ -96,77 +117,169 @@ double text_width(std::string_view utf8, double size) {
   return static_cast<double>(characters(utf8)) * kMeanAdvance * size;
 }
 
-std::array<MmPoint, KT> undeformed_points(const LegReport& report) {
-  std::array<MmPoint, KT> points;
-  for (int i = 0; i < KT; ++i) points[i] = {report.points[i].X0, report.points[i].Y0};
-  return points;
-}
-
-std::array<MmPoint, KT> deflected_points(const LegReport& report) {
-  std::array<MmPoint, KT> points;
-  for (int i = 0; i < KT; ++i) points[i] = {report.points[i].X, report.points[i].Y};
-  return points;
+std::string value_text(const DesignEntry& entry) {
+  return entry.before + entry.printed + entry.after;
 }
 
 // Segment I runs from point I to point I + 1; it is coloured by its larger |Smax|.
-double segment_stress(const LegReport& report, int I) {
-  return std::max(std::fabs(report.points[I - 1].MSMAX), std::fabs(report.points[I].MSMAX));
+double segment_stress(const LegPicture& picture, int I) {
+  return std::max(std::fabs(picture.stress[I - 1]), std::fabs(picture.stress[I]));
 }
 
-// Segment 1 is the stiff axle stub; segments 2 to KT - 1 are the spring proper.
-double largest_segment_stress(const LegReport& report) {
-  double largest = 0;
-  for (int I = 2; I <= KT - 1; ++I) largest = std::max(largest, segment_stress(report, I));
-  return largest;
+double leg_extent(std::span<const LegPicture> pictures) {
+  double x_min = 0, x_max = 0, y_min = 0, y_max = 0;
+  bool first = true;
+  for (const LegPicture& picture : pictures) {
+    for (const auto* shape : {&picture.undeformed, &picture.deflected}) {
+      for (const MmPoint& p : *shape) {
+        if (first) x_min = x_max = p.x, y_min = y_max = p.y, first = false;
+        x_min = std::min(x_min, p.x), x_max = std::max(x_max, p.x);
+        y_min = std::min(y_min, p.y), y_max = std::max(y_max, p.y);
+      }
+    }
+  }
+  return std::max(x_max - x_min, y_max - y_min);
 }
 
-std::string title_text(const DesignValues& design) {
-  return "Рессорная стойка шасси под нагрузкой Pymax = " + design.PYMAX.text +
-         " кг, перегрузка ny = " + design.NY.text;
+// The arrow stands below the axle and pushes it upwards: its tail, in mm.
+MmPoint arrow_tail(const LegPicture& picture, double arrow_mm) {
+  return {picture.deflected[0].x, picture.deflected[0].y - arrow_mm};
 }
 
-std::vector<CaptionLine> caption_lines(const LegReport& report) {
-  const DesignValues& d = report.design;
-  std::vector<CaptionLine> lines{{"Наибольшее напряжение Smax = " + d.SMAXMAX.text +
-                                      " кг/мм², коэффициент избытка прочности η = " + d.ETA.text +
-                                      ", масса рессоры " + d.GRES.text + " кг",
-                                  kCaptionSize, kInk},
-                                 {std::string(kDrawingNote), kNoteSize, kMutedInk},
-                                 {std::string(kPointsNote), kNoteSize, kMutedInk}};
-  if (report.warning) lines.push_back({std::string(kWarningNote), kCaptionSize, kWarningColour});
-  return lines;
+TableColumns columns_of(std::span<const LegPicture> pictures,
+                        std::vector<DesignEntry> LegPicture::*entries, std::string_view heading) {
+  TableColumns columns{text_width(heading, kTableSize * kBoldWidening), 0};
+  for (const LegPicture& picture : pictures) {
+    for (const DesignEntry& entry : picture.*entries) {
+      columns.label_width = std::max(columns.label_width, text_width(entry.label, kTableSize));
+      columns.value_width =
+          std::max(columns.value_width, text_width(value_text(entry), kTableSize));
+    }
+  }
+  return columns;
 }
 
-// The legend column: its title, the bar and below it the key of the line styles.
-double legend_height(double bar_height) {
-  return kLegendTitleRoom + bar_height + kKeyGap + 3 * kKeyRowGap;
+constexpr std::string_view kAnswersHeading = "Исходные данные";
+constexpr std::string_view kResultsHeading = "Результаты расчета";
+
+std::size_t table_rows(std::span<const LegPicture> pictures) {
+  std::size_t rows = 0;
+  for (const LegPicture& picture : pictures)
+    rows = std::max({rows, picture.inputs.size(), picture.results.size()});
+  return rows;
 }
 
-Layout layout_for(const LegReport& report, const std::vector<CaptionLine>& caption) {
+std::size_t note_rows(std::span<const LegPicture> pictures) {
+  std::size_t rows = 0;
+  for (const LegPicture& picture : pictures) rows = std::max(rows, picture.notes.size());
+  return rows;
+}
+
+double notes_width(std::span<const LegPicture> pictures) {
+  double width = 0;
+  for (const LegPicture& picture : pictures) {
+    for (const PictureNote& note : picture.notes)
+      width = std::max(width, text_width(note.text, kNoteSize));
+  }
+  return width;
+}
+
+LegendReference legend_reference(std::span<const LegPicture> pictures) {
+  LegendReference reference;
+  reference.stress = pictures.front().reference_stress;
+  for (const LegPicture& picture : pictures) {
+    (picture.reference_is_ultimate ? reference.any_ultimate : reference.any_allowable) = true;
+    if (picture.reference_stress != reference.stress) reference.shared = false;
+  }
+  if (reference.any_ultimate && reference.any_allowable) reference.shared = false;
+  return reference;
+}
+
+// The legend's words for the margin the colours show, and for the reference.
+std::string_view margin_words(const LegendReference& reference) {
+  if (!reference.any_allowable) return "σв / |Smax| (максимальная работа)";
+  if (reference.any_ultimate) return "η = [σ] / |Smax| или σв / |Smax|";
+  return "η = [σ] / |Smax|, [σ] = σв/f";
+}
+
+double legend_width(const LegendReference& reference) {
+  return std::max(kBarWidth + 150, text_width(margin_words(reference), 12));
+}
+
+double legend_height(std::span<const LegPicture> pictures) {
+  std::size_t overlays = 0;
+  for (const LegPicture& picture : pictures) overlays = std::max(overlays, picture.overlays.size());
+  return kLegendTitleRoom + kBarHeight + kKeyGap + static_cast<double>(4 + overlays) * kKeyRowGap;
+}
+
+Layout layout_for(std::span<const LegPicture> pictures, std::string_view title) {
+  const double arrow_mm = kArrowShare * leg_extent(pictures);
   std::vector<MmPoint> points;
-  for (const auto& shape : {undeformed_points(report), deflected_points(report)})
-    points.insert(points.end(), shape.begin(), shape.end());
-  const SvgPoint corner{kMargin + kLeftAxisRoom, kMargin + kTitleRoom};
-  const DrawingFrame frame = DrawingFrame::around(points, corner, kMaxPlotWidth, kMaxPlotHeight);
-  const double bar_height =
-      std::clamp(frame.height() - legend_height(0), kShortestBar, kLongestBar);
-  const SvgPoint legend{corner.x + frame.width() + kLegendGap, corner.y};
+  bool headings = false;
+  for (const LegPicture& picture : pictures) {
+    points.insert(points.end(), picture.undeformed.begin(), picture.undeformed.end());
+    points.insert(points.end(), picture.deflected.begin(), picture.deflected.end());
+    points.push_back(arrow_tail(picture, arrow_mm));
+    for (const Overlay& overlay : picture.overlays)
+      points.insert(points.end(), overlay.points.begin(), overlay.points.end());
+    headings = headings || !picture.heading.empty();
+  }
+  const double heading_room = headings ? kHeadingRoom : 0;
+  const SvgPoint corner{kMargin + kLeftAxisRoom, kMargin + kTitleRoom + heading_room};
+  Layout layout{DrawingFrame::around(points, corner, kMaxPlotWidth, kMaxPlotHeight),
+                pictures.size() > 1 ? 2 : 1,
+                arrow_mm,
+                heading_room,
+                0,
+                0,
+                {},
+                {},
+                {},
+                0,
+                0,
+                0};
+  layout.answers = columns_of(pictures, &LegPicture::inputs, kAnswersHeading);
+  layout.results = columns_of(pictures, &LegPicture::results, kResultsHeading);
+  const double table_width = layout.answers.width() + kTableBlockGap + layout.results.width();
+  double heading_width = 0;
+  for (const LegPicture& picture : pictures)
+    heading_width = std::max(heading_width, text_width(picture.heading, kHeadingSize));
+  layout.panel_width =
+      kLeftAxisRoom + std::max({layout.frame.width(), table_width, notes_width(pictures),
+                                heading_width - kLeftAxisRoom});
+  layout.panel_height = layout.heading_room + layout.frame.height() + kBottomAxisRoom +
+                        static_cast<double>(table_rows(pictures) + 1) * kTableRowGap +
+                        static_cast<double>(note_rows(pictures)) * kTableRowGap;
+  const auto columns = static_cast<std::size_t>(layout.columns);
+  const int rows = static_cast<int>((pictures.size() + columns - 1) / columns);
+  const double panels_width =
+      layout.columns * layout.panel_width + (layout.columns - 1) * kPanelGap;
+  const double panels_height = rows * layout.panel_height + (rows - 1) * kPanelGap;
+  const double panels_top = kMargin + kTitleRoom;
+  layout.legend = {kMargin + panels_width + kLegendGap, panels_top + layout.heading_room};
   const double drawing_bottom =
-      std::max(corner.y + frame.height(), legend.y + legend_height(bar_height));
-  const double caption_top = drawing_bottom + kBottomAxisRoom;
-  double width = legend.x + kLegendWidth + kMargin;
-  width = std::max(width,
-                   2 * kMargin + text_width(title_text(report.design), kTitleSize * kBoldWidening));
-  for (const CaptionLine& line : caption)
-    width = std::max(width, 2 * kMargin + text_width(line.text, line.size));
-  const double height =
-      caption_top + kCaptionLineGap * static_cast<double>(caption.size() - 1) + kMargin;
-  return {
-      frame, StressScale(largest_segment_stress(report)), legend, bar_height, caption_top, width,
-      height};
+      std::max(panels_top + panels_height, layout.legend.y + legend_height(pictures));
+  layout.notes_top = drawing_bottom + kLineGap;
+  layout.width = layout.legend.x + legend_width(legend_reference(pictures)) + kMargin;
+  layout.width =
+      std::max(layout.width, 2 * kMargin + text_width(title, kTitleSize * kBoldWidening));
+  for (std::string_view note : {kDrawingNote, kPointsNote})
+    layout.width = std::max(layout.width, 2 * kMargin + text_width(note, kNoteSize));
+  layout.height = layout.notes_top + kLineGap + kMargin;
+  return layout;
 }
 
-std::string points_attribute(const DrawingFrame& frame, const std::array<MmPoint, KT>& points) {
+// The frame of panel `k`: the first panel's grid and scale, moved to its place.
+DrawingFrame panel_frame(const Layout& layout, std::size_t k) {
+  const auto column = static_cast<double>(k % static_cast<std::size_t>(layout.columns));
+  const auto row = static_cast<double>(k / static_cast<std::size_t>(layout.columns));
+  const SvgPoint first = layout.frame.corner();
+  return layout.frame.moved_to({first.x + column * (layout.panel_width + kPanelGap),
+                                first.y + row * (layout.panel_height + kPanelGap)});
+}
+
+template <typename Points>
+std::string points_attribute(const DrawingFrame& frame, const Points& points) {
   std::string text;
   for (const MmPoint& point : points) {
     const SvgPoint p = frame.to_svg(point);
@@ -237,7 +350,7 @@ void draw_tick_labels(SvgDocument& svg, const DrawingFrame& frame) {
 
 void draw_axis_titles(SvgDocument& svg, const DrawingFrame& frame) {
   const SvgPoint corner = frame.corner();
-  const SvgPoint z_title{corner.x + frame.width() / 2, corner.y + frame.height() + 42};
+  const SvgPoint z_title{corner.x + frame.width() / 2, corner.y + frame.height() + 38};
   const SvgPoint y_title{corner.x - kLeftAxisRoom + 14, corner.y + frame.height() / 2};
   svg.open("g", {{"class", "axis-titles"}, {"font-size", "13"}, {"fill", std::string(kInk)}});
   label(svg, z_title, "middle", "z, мм");
@@ -250,16 +363,17 @@ void draw_axis_titles(SvgDocument& svg, const DrawingFrame& frame) {
   svg.close("g");
 }
 
-void draw_undeformed(SvgDocument& svg, const DrawingFrame& frame, const LegReport& report) {
-  const auto points = undeformed_points(report);
+// The dashed leg without load, drawn above the loaded one so that it shows where
+// the two lie on each other (near the root).
+void draw_undeformed(SvgDocument& svg, const DrawingFrame& frame, const LegPicture& picture) {
   const std::string colour(kUndeformedColour);
   svg.element("polyline", {{"class", "leg-undeformed"},
-                           {"points", points_attribute(frame, points)},
+                           {"points", points_attribute(frame, picture.undeformed)},
                            {"fill", "none"},
                            {"stroke", colour},
-                           {"stroke-width", "2"},
-                           {"stroke-dasharray", "9 6"}});
-  const SvgPoint axle = frame.to_svg(points[0]);
+                           {"stroke-width", std::string(kUndeformedWidth)},
+                           {"stroke-dasharray", std::string(kUndeformedDashes)}});
+  const SvgPoint axle = frame.to_svg(picture.undeformed[0]);
   svg.element("circle", {{"class", "axle-undeformed"},
                          {"cx", n(axle.x)},
                          {"cy", n(axle.y)},
@@ -270,56 +384,75 @@ void draw_undeformed(SvgDocument& svg, const DrawingFrame& frame, const LegRepor
                          {"stroke-dasharray", "4 3"}});
 }
 
-std::string segment_title(const LegReport& report, int I) {
+std::string segment_title(const LegPicture& picture, const StressScale& scale, int I) {
+  const double stress = segment_stress(picture, I);
   return "Участок " + std::to_string(I) + "–" + std::to_string(I + 1) +
-         ": |Smax| = " + fixed_text(segment_stress(report, I), 1) + " кг/мм²";
+         ": |Smax| = " + fixed_text(stress, 1) + " кг/мм², " +
+         (picture.reference_is_ultimate ? "σв/|Smax| = " : "η = [σ]/|Smax| = ") +
+         (stress > 0 ? fixed_text(scale.reference() / stress, 2) : std::string("∞"));
 }
 
-void draw_segments(SvgDocument& svg, const Layout& layout, const LegReport& report) {
-  const auto points = deflected_points(report);
+void draw_segments(SvgDocument& svg, const DrawingFrame& frame, const LegPicture& picture) {
+  const StressScale scale(picture.reference_stress);
   for (int I = 2; I <= KT - 1; ++I) {
-    const SvgPoint a = layout.frame.to_svg(points[I - 1]);
-    const SvgPoint b = layout.frame.to_svg(points[I]);
+    const SvgPoint a = frame.to_svg(picture.deflected[I - 1]);
+    const SvgPoint b = frame.to_svg(picture.deflected[I]);
     svg.open("line", {{"class", "segment"},
                       {"x1", n(a.x)},
                       {"y1", n(a.y)},
                       {"x2", n(b.x)},
                       {"y2", n(b.y)},
-                      {"stroke", layout.stresses.colour(segment_stress(report, I)).hex()},
+                      {"stroke", scale.colour(segment_stress(picture, I)).hex()},
                       {"stroke-width", std::string(kSegmentWidth)},
                       {"stroke-linecap", "round"}});
-    svg.element("title", {}, segment_title(report, I));
+    svg.element("title", {}, segment_title(picture, scale, I));
     svg.close("line");
   }
 }
 
-void draw_point_marks(SvgDocument& svg, const DrawingFrame& frame, const LegReport& report) {
-  const auto points = deflected_points(report);
+void draw_point_marks(SvgDocument& svg, const DrawingFrame& frame, const LegPicture& picture) {
   svg.open("g", {{"class", "point-marks"},
                  {"fill", "#ffffff"},
                  {"stroke", std::string(kInk)},
                  {"stroke-width", "1.2"}});
   for (int i = 1; i < KT; ++i) {
-    const SvgPoint p = frame.to_svg(points[i]);
+    const SvgPoint p = frame.to_svg(picture.deflected[i]);
     svg.element("circle", {{"cx", n(p.x)}, {"cy", n(p.y)}, {"r", n(kPointRadius)}});
   }
   svg.close("g");
 }
 
 // The solid deflected leg: a dark line through all twelve points (the axle stub
-// stays plain), the coloured spring segments over it, the points and the axle.
-void draw_deflected(SvgDocument& svg, const Layout& layout, const LegReport& report) {
-  const auto points = deflected_points(report);
+// stays plain) and the coloured spring segments over it.
+void draw_deflected(SvgDocument& svg, const DrawingFrame& frame, const LegPicture& picture) {
   svg.element("polyline", {{"class", "leg-deflected"},
-                           {"points", points_attribute(layout.frame, points)},
+                           {"points", points_attribute(frame, picture.deflected)},
                            {"fill", "none"},
                            {"stroke", std::string(kInk)},
                            {"stroke-width", std::string(kDeflectedWidth)},
                            {"stroke-linejoin", "round"},
                            {"stroke-linecap", "round"}});
-  draw_segments(svg, layout, report);
-  draw_point_marks(svg, layout.frame, report);
-  const SvgPoint axle = layout.frame.to_svg(points[0]);
+  draw_segments(svg, frame, picture);
+}
+
+void draw_overlays(SvgDocument& svg, const DrawingFrame& frame, const LegPicture& picture) {
+  for (const Overlay& overlay : picture.overlays) {
+    if (overlay.points.empty()) continue;
+    svg.open("polyline",
+             {{"class", "overlay"},
+              {"points", points_attribute(frame, overlay.points)},
+              {"fill", "none"},
+              {"stroke", overlay.style.colour},
+              {"stroke-width", n(overlay.style.width)},
+              {"stroke-dasharray",
+               overlay.style.dasharray.empty() ? std::string("none") : overlay.style.dasharray},
+              {"stroke-linejoin", "round"}});
+    svg.element("title", {}, overlay.name);
+    svg.close("polyline");
+  }
+}
+
+void draw_axle(SvgDocument& svg, SvgPoint axle) {
   svg.element("circle", {{"class", "axle"},
                          {"cx", n(axle.x)},
                          {"cy", n(axle.y)},
@@ -331,10 +464,49 @@ void draw_deflected(SvgDocument& svg, const Layout& layout, const LegReport& rep
               {{"cx", n(axle.x)}, {"cy", n(axle.y)}, {"r", "2"}, {"fill", std::string(kInk)}});
 }
 
+// An arrow pointing up, its tip at `tip`.
+void draw_arrow(SvgDocument& svg, SvgPoint tail, SvgPoint tip) {
+  const std::string colour(kLoadColour);
+  svg.element("line", {{"x1", n(tail.x)},
+                       {"y1", n(tail.y)},
+                       {"x2", n(tip.x)},
+                       {"y2", n(tip.y + kArrowHead * 0.8)},
+                       {"stroke", colour},
+                       {"stroke-width", "2.5"}});
+  svg.element("polygon", {{"points", n(tip.x) + "," + n(tip.y) + " " + n(tip.x - kArrowHead / 2) +
+                                         "," + n(tip.y + kArrowHead) + " " +
+                                         n(tip.x + kArrowHead / 2) + "," + n(tip.y + kArrowHead)},
+                          {"fill", colour}});
+}
+
+// The design wheel load pushing the wheel upwards: an arrow from below whose tip
+// touches the axle circle, labelled with the load.
+void draw_wheel_load(SvgDocument& svg, const DrawingFrame& frame, const LegPicture& picture,
+                     double arrow_mm) {
+  const SvgPoint axle = frame.to_svg(picture.deflected[0]);
+  const SvgPoint tail = frame.to_svg(arrow_tail(picture, arrow_mm));
+  const SvgPoint tip{axle.x, axle.y + kAxleRadius + 1.5};
+  svg.open("g", {{"class", "wheel-load"}});
+  draw_arrow(svg, tail, tip);
+  svg.close("g");
+  svg.element("text",
+              {{"class", "wheel-load-label"},
+               {"x", n(axle.x - 8)},
+               {"y", n(tail.y - 2)},
+               {"text-anchor", "end"},
+               {"font-size", "13"},
+               {"font-weight", "bold"},
+               {"fill", std::string(kLoadColour)},
+               {"stroke", "#ffffff"},
+               {"stroke-width", "3"},
+               {"paint-order", "stroke"}},
+              "Pymax = " + picture.load_printed + " кг");
+}
+
 // The root held in the fuselage: a wall through the root point with hatching on the
 // fuselage's side (x < 0).
-void draw_clamp(SvgDocument& svg, const DrawingFrame& frame, const LegReport& report) {
-  const SvgPoint root = frame.to_svg(deflected_points(report)[KT - 1]);
+void draw_clamp(SvgDocument& svg, const DrawingFrame& frame, const LegPicture& picture) {
+  const SvgPoint root = frame.to_svg(picture.deflected[KT - 1]);
   const double top = root.y - kClampHalfHeight;
   const double bottom = root.y + kClampHalfHeight;
   svg.open("g", {{"class", "clamp"}, {"stroke", std::string(kInk)}, {"stroke-width", "1.2"}});
@@ -351,8 +523,8 @@ void draw_clamp(SvgDocument& svg, const DrawingFrame& frame, const LegReport& re
 
 // A unit vector across the deflected leg at point i (0-based), on the side away
 // from the undeformed leg, in picture coordinates.
-SvgPoint outward_normal(const DrawingFrame& frame, const LegReport& report, int i) {
-  const auto bent = deflected_points(report);
+SvgPoint outward_normal(const DrawingFrame& frame, const LegPicture& picture, int i) {
+  const auto& bent = picture.deflected;
   const SvgPoint before = frame.to_svg(bent[std::max(i - 1, 0)]);
   const SvgPoint after = frame.to_svg(bent[std::min(i + 1, KT - 1)]);
   const double length = std::hypot(after.x - before.x, after.y - before.y);
@@ -360,10 +532,9 @@ SvgPoint outward_normal(const DrawingFrame& frame, const LegReport& report, int 
   SvgPoint normal{(after.y - before.y) / length, -(after.x - before.x) / length};
   // Which side the undeformed leg lies on, judged over the whole leg.
   double towards_undeformed = 0;
-  const auto straight = undeformed_points(report);
   for (int k = 0; k < KT; ++k) {
     const SvgPoint from = frame.to_svg(bent[k]);
-    const SvgPoint to = frame.to_svg(straight[k]);
+    const SvgPoint to = frame.to_svg(picture.undeformed[k]);
     towards_undeformed += normal.x * (to.x - from.x) + normal.y * (to.y - from.y);
   }
   if (towards_undeformed > 0 || (towards_undeformed == 0 && normal.y > 0))
@@ -371,8 +542,7 @@ SvgPoint outward_normal(const DrawingFrame& frame, const LegReport& report, int 
   return normal;
 }
 
-void draw_point_numbers(SvgDocument& svg, const DrawingFrame& frame, const LegReport& report) {
-  const auto points = deflected_points(report);
+void draw_point_numbers(SvgDocument& svg, const DrawingFrame& frame, const LegPicture& picture) {
   svg.open("g", {{"class", "point-numbers"},
                  {"font-size", n(kPointNumberSize)},
                  {"font-weight", "bold"},
@@ -381,8 +551,8 @@ void draw_point_numbers(SvgDocument& svg, const DrawingFrame& frame, const LegRe
                  {"stroke-width", "3"},
                  {"paint-order", "stroke"}});
   for (int i = 0; i < KT; ++i) {
-    const SvgPoint p = frame.to_svg(points[i]);
-    const SvgPoint out = outward_normal(frame, report, i);
+    const SvgPoint p = frame.to_svg(picture.deflected[i]);
+    const SvgPoint out = outward_normal(frame, picture, i);
     const double distance = kPointNumberOffset + (i == 0 ? kAxleRadius : 0);
     SvgPoint at{p.x + out.x * distance, p.y + out.y * distance + kPointNumberSize * 0.35};
     const std::string number = std::to_string(i + 1);
@@ -393,14 +563,90 @@ void draw_point_numbers(SvgDocument& svg, const DrawingFrame& frame, const LegRe
   svg.close("g");
 }
 
-void draw_title(SvgDocument& svg, const LegReport& report) {
+void draw_table_block(SvgDocument& svg, const std::vector<DesignEntry>& entries,
+                      const TableColumns& columns, std::string_view heading, SvgPoint at) {
+  svg.element(
+      "text",
+      {{"x", n(at.x)}, {"y", n(at.y)}, {"font-weight", "bold"}, {"fill", std::string(kInk)}},
+      heading);
+  const double value_x = at.x + columns.label_width + kTableColumnGap;
+  double y = at.y;
+  for (const DesignEntry& entry : entries) {
+    y += kTableRowGap;
+    svg.element(
+        "text",
+        {{"class", "design-label"}, {"x", n(at.x)}, {"y", n(y)}, {"fill", std::string(kMutedInk)}},
+        entry.label);
+    svg.element("text",
+                {{"class", "design-value"},
+                 {"data-name", entry.name},
+                 {"x", n(value_x)},
+                 {"y", n(y)},
+                 {"fill", std::string(kInk)}},
+                {{"", entry.before}, {"printed", entry.printed}, {"", entry.after}});
+  }
+}
+
+void draw_table(SvgDocument& svg, const Layout& layout, const DrawingFrame& frame,
+                const LegPicture& picture) {
+  const SvgPoint at{frame.corner().x - kLeftAxisRoom,
+                    frame.corner().y + frame.height() + kBottomAxisRoom};
+  svg.open("g", {{"class", "design"}, {"font-size", n(kTableSize)}});
+  draw_table_block(svg, picture.inputs, layout.answers, kAnswersHeading, at);
+  draw_table_block(svg, picture.results, layout.results, kResultsHeading,
+                   {at.x + layout.answers.width() + kTableBlockGap, at.y});
+  svg.close("g");
+  double y =
+      at.y + static_cast<double>(std::max(picture.inputs.size(), picture.results.size()) + 1) *
+                 kTableRowGap;
+  for (const PictureNote& note : picture.notes) {
+    svg.element("text",
+                {{"class", note.alarming ? "note warning" : "note"},
+                 {"x", n(at.x)},
+                 {"y", n(y)},
+                 {"font-size", n(kNoteSize)},
+                 {"fill", std::string(note.alarming ? kWarningColour : kInk)}},
+                note.text);
+    y += kTableRowGap;
+  }
+}
+
+void draw_panel(SvgDocument& svg, const Layout& layout, const DrawingFrame& frame,
+                const LegPicture& picture) {
+  svg.open("g", {{"class", "panel"}});
+  if (!picture.heading.empty())
+    svg.element("text",
+                {{"class", "panel-heading"},
+                 {"x", n(frame.corner().x - kLeftAxisRoom)},
+                 {"y", n(frame.corner().y - 10)},
+                 {"font-size", n(kHeadingSize)},
+                 {"font-weight", "bold"},
+                 {"fill", std::string(kInk)}},
+                picture.heading);
+  draw_grid_lines(svg, frame);
+  draw_axes(svg, frame);
+  draw_tick_labels(svg, frame);
+  draw_axis_titles(svg, frame);
+  draw_clamp(svg, frame, picture);
+  draw_deflected(svg, frame, picture);
+  draw_overlays(svg, frame, picture);
+  draw_undeformed(svg, frame, picture);
+  draw_point_marks(svg, frame, picture);
+  draw_axle(svg, frame.to_svg(picture.deflected[0]));
+  draw_wheel_load(svg, frame, picture, layout.arrow_mm);
+  draw_point_numbers(svg, frame, picture);
+  draw_table(svg, layout, frame, picture);
+  svg.close("g");
+}
+
+void draw_title(SvgDocument& svg, std::string_view title) {
   svg.element("text",
               {{"x", n(kMargin)},
                {"y", n(kMargin + kTitleSize)},
                {"font-size", n(kTitleSize)},
                {"font-weight", "bold"},
                {"fill", std::string(kInk)}},
-              title_text(report.design));
+              title);
 }
 
 void define_stress_gradient(SvgDocument& svg) {
@@ -413,109 +659,192 @@ void define_stress_gradient(SvgDocument& svg) {
   svg.close("defs");
 }
 
-void draw_stress_legend(SvgDocument& svg, const Layout& layout) {
+std::string_view reference_symbol(const LegendReference& reference) {
+  return reference.any_allowable ? "[σ]" : "σв";
+}
+
+void draw_stress_legend(SvgDocument& svg, const Layout& layout, const LegendReference& reference) {
+  const double x = layout.legend.x;
   const double bar_top = layout.legend.y + kLegendTitleRoom;
-  const double bar_bottom = bar_top + layout.bar_height;
-  const double bar_right = layout.legend.x + kBarWidth;
-  svg.element("text",
-              {{"x", n(layout.legend.x)},
-               {"y", n(layout.legend.y + 4)},
-               {"font-size", "13"},
-               {"font-weight", "bold"},
-               {"fill", std::string(kInk)}},
-              "|Smax|, кг/мм²");
-  svg.element("rect", {{"x", n(layout.legend.x)},
+  const double bar_bottom = bar_top + kBarHeight;
+  const double bar_right = x + kBarWidth;
+  const double margin_x = bar_right + 9;
+  const double stress_x = bar_right + 58;
+  const std::string ink(kInk);
+  svg.open("g", {{"class", "legend"}, {"fill", ink}});
+  svg.element(
+      "text",
+      {{"x", n(x)}, {"y", n(layout.legend.y + 4)}, {"font-size", "13"}, {"font-weight", "bold"}},
+      "Запас прочности");
+  svg.element("text", {{"x", n(x)}, {"y", n(layout.legend.y + 22)}, {"font-size", "12"}},
+              margin_words(reference));
+  svg.open("g", {{"font-size", "11"}, {"fill", std::string(kMutedInk)}});
+  label(svg, {margin_x, bar_top - 14}, "start", "запас");
+  if (reference.shared) label(svg, {stress_x, bar_top - 14}, "start", "кг/мм²");
+  svg.close("g");
+  svg.element("rect", {{"x", n(x)},
                        {"y", n(bar_top)},
                        {"width", n(kBarWidth)},
-                       {"height", n(layout.bar_height)},
+                       {"height", n(kBarHeight)},
                        {"fill", "url(#stress-scale)"},
                        {"stroke", std::string(kAxisColour)}});
-  svg.open(
-      "g",
-      {{"font-size", n(kTickSize)}, {"fill", std::string(kInk)}, {"stroke", std::string(kInk)}});
-  for (double value : layout.stresses.ticks()) {
-    const double y = bar_bottom - value / layout.stresses.top() * layout.bar_height;
-    line(svg, {bar_right, y}, {bar_right + 5, y});
+  svg.open("g", {{"font-size", n(kTickSize)}, {"stroke", ink}});
+  for (double ratio : kTickRatios) {
+    const double y = bar_bottom - scale_position(ratio) * kBarHeight;
+    const bool at_reference = ratio == 1;
+    svg.element("line", {{"class", "legend-mark"},
+                         {"x1", n(bar_right)},
+                         {"y1", n(y)},
+                         {"x2", n(bar_right + 5)},
+                         {"y2", n(y)}});
     svg.element("text",
                 {{"class", "legend-tick"},
-                 {"x", n(bar_right + 9)},
+                 {"x", n(margin_x)},
                  {"y", n(y + kTickSize * 0.35)},
-                 {"stroke", "none"}},
-                decimal_text(value, 3));
+                 {"stroke", "none"},
+                 {"font-weight", at_reference ? "bold" : "normal"}},
+                decimal_text(1 / ratio, 2));
+    if (reference.shared)
+      svg.element("text",
+                  {{"class", "legend-stress"},
+                   {"x", n(stress_x)},
+                   {"y", n(y + kTickSize * 0.35)},
+                   {"stroke", "none"},
+                   {"font-weight", at_reference ? "bold" : "normal"}},
+                  decimal_text(reference.stress * ratio, 1));
+  }
+  svg.close("g");
+  // The reference itself: a line across the bar at the break of the colours.
+  const double y = bar_bottom - scale_position(1) * kBarHeight;
+  svg.element("line", {{"class", "legend-allowable"},
+                       {"x1", n(x - 5)},
+                       {"y1", n(y)},
+                       {"x2", n(bar_right + 5)},
+                       {"y2", n(y)},
+                       {"stroke", ink},
+                       {"stroke-width", "2.5"}});
+  const double symbol_x = reference.shared ? stress_x + 34 : margin_x + 30;
+  svg.element("text",
+              {{"class", "legend-allowable-label"},
+               {"x", n(symbol_x)},
+               {"y", n(y + kTickSize * 0.35)},
+               {"font-size", n(kTickSize)},
+               {"font-weight", "bold"}},
+              "= " + std::string(reference_symbol(reference)));
+  svg.close("g");
+}
+
+// The loaded leg's look in small: the dark casing with coloured pieces over it.
+void draw_deflected_sample(SvgDocument& svg, double x, double y) {
+  svg.open("g", {{"class", "key-deflected"}});
+  svg.element("line", {{"x1", n(x)},
+                       {"y1", n(y)},
+                       {"x2", n(x + kKeySampleLength)},
+                       {"y2", n(y)},
+                       {"stroke", std::string(kInk)},
+                       {"stroke-width", std::string(kDeflectedWidth)},
+                       {"stroke-linecap", "round"}});
+  const double piece = kKeySampleLength / 3;
+  const std::array<double, 3> ratios{0.4, 0.8, 1.6};
+  for (std::size_t k = 0; k < ratios.size(); ++k) {
+    const double from = x + piece * static_cast<double>(k);
+    svg.element("line", {{"x1", n(from)},
+                         {"y1", n(y)},
+                         {"x2", n(from + piece)},
+                         {"y2", n(y)},
+                         {"stroke", ratio_colour(ratios[k]).hex()},
+                         {"stroke-width", std::string(kSegmentWidth)}});
   }
   svg.close("g");
 }
 
 // The key of the line styles, below the colour bar.
-void draw_line_key(SvgDocument& svg, const Layout& layout) {
+void draw_line_key(SvgDocument& svg, const Layout& layout, std::span<const LegPicture> pictures) {
   const double x = layout.legend.x;
-  const double first =
-      layout.legend.y + kLegendTitleRoom + layout.bar_height + kKeyGap + kKeyRowGap / 2;
-  const auto row_y = [&](int row) { return first + row * kKeyRowGap; };
-  svg.element("line", {{"x1", n(x)},
+  const double first = layout.legend.y + kLegendTitleRoom + kBarHeight + kKeyGap;
+  const auto row_y = [&](std::size_t row) { return first + static_cast<double>(row) * kKeyRowGap; };
+  svg.open("g", {{"class", "line-key"}});
+  svg.element("line", {{"class", "key-undeformed"},
+                       {"x1", n(x)},
                        {"y1", n(row_y(0))},
                        {"x2", n(x + kKeySampleLength)},
                        {"y2", n(row_y(0))},
                        {"stroke", std::string(kUndeformedColour)},
-                       {"stroke-width", "2"},
-                       {"stroke-dasharray", "9 6"}});
-  svg.element("line", {{"x1", n(x)},
-                       {"y1", n(row_y(1))},
-                       {"x2", n(x + kKeySampleLength)},
-                       {"y2", n(row_y(1))},
-                       {"stroke", std::string(kInk)},
-                       {"stroke-width", std::string(kDeflectedWidth)}});
+                       {"stroke-width", std::string(kUndeformedWidth)},
+                       {"stroke-dasharray", std::string(kUndeformedDashes)}});
+  draw_deflected_sample(svg, x, row_y(1));
   svg.element("circle", {{"cx", n(x + kKeySampleLength / 2)},
                          {"cy", n(row_y(2))},
                          {"r", n(kAxleRadius)},
                          {"fill", "#ffffff"},
                          {"stroke", std::string(kInk)},
                          {"stroke-width", "2.5"}});
+  draw_arrow(svg, {x + kKeySampleLength / 2, row_y(3) + 10},
+             {x + kKeySampleLength / 2, row_y(3) - 9});
+  std::vector<std::string> names{"без нагрузки", "под нагрузкой", "ось колеса",
+                                 "нагрузка на колесо"};
+  std::size_t row = names.size();
+  for (const Overlay& overlay : pictures.front().overlays) {
+    svg.element("line",
+                {{"class", "key-overlay"},
+                 {"x1", n(x)},
+                 {"y1", n(row_y(row))},
+                 {"x2", n(x + kKeySampleLength)},
+                 {"y2", n(row_y(row))},
+                 {"stroke", overlay.style.colour},
+                 {"stroke-width", n(overlay.style.width)},
+                 {"stroke-dasharray", overlay.style.dasharray.empty() ? std::string("none")
+                                                                      : overlay.style.dasharray}});
+    names.push_back(overlay.name);
+    ++row;
+  }
   svg.open("g", {{"font-size", "13"}, {"fill", std::string(kInk)}});
   const double text_x = x + kKeySampleLength + 10;
-  label(svg, {text_x, row_y(0) + 4.5}, "start", "без нагрузки");
-  label(svg, {text_x, row_y(1) + 4.5}, "start", "под нагрузкой");
-  label(svg, {text_x, row_y(2) + 4.5}, "start", "ось колеса");
+  for (std::size_t k = 0; k < names.size(); ++k)
+    label(svg, {text_x, row_y(k) + 4.5}, "start", names[k]);
+  svg.close("g");
   svg.close("g");
 }
 
-void draw_caption(SvgDocument& svg, const std::vector<CaptionLine>& caption, double top) {
-  double y = top;
-  for (const CaptionLine& line : caption) {
+void draw_notes(SvgDocument& svg, const Layout& layout) {
+  double y = layout.notes_top;
+  for (std::string_view note : {kDrawingNote, kPointsNote}) {
     svg.element("text",
                 {{"x", n(kMargin)},
                  {"y", n(y)},
-                 {"font-size", n(line.size)},
-                 {"fill", std::string(line.colour)}},
-                line.text);
-    y += kCaptionLineGap;
+                 {"font-size", n(kNoteSize)},
+                 {"fill", std::string(kMutedInk)}},
+                note);
+    y += kLineGap;
   }
 }
 
 }  // namespace
 
-std::string leg_svg(const LegReport& report) {
-  const std::vector<CaptionLine> caption = caption_lines(report);
-  const Layout layout = layout_for(report, caption);
+std::string sheet_svg(std::span<const LegPicture> pictures, std::string_view title) {
+  if (pictures.empty()) return {};
+  const Layout layout = layout_for(pictures, title);
   SvgDocument svg(layout.width, layout.height);
-  svg.element("title", {}, title_text(report.design));
+  svg.element("title", {}, title);
   define_stress_gradient(svg);
   svg.element("rect", {{"width", "100%"}, {"height", "100%"}, {"fill", "#ffffff"}});
   svg.open("g", {{"font-family", std::string(kFont)}});
-  draw_title(svg, report);
-  draw_grid_lines(svg, layout.frame);
-  draw_axes(svg, layout.frame);
-  draw_tick_labels(svg, layout.frame);
-  draw_axis_titles(svg, layout.frame);
-  draw_undeformed(svg, layout.frame, report);
-  draw_clamp(svg, layout.frame, report);
-  draw_deflected(svg, layout, report);
-  draw_point_numbers(svg, layout.frame, report);
-  draw_stress_legend(svg, layout);
-  draw_line_key(svg, layout);
-  draw_caption(svg, caption, layout.caption_top);
+  draw_title(svg, title);
+  for (std::size_t k = 0; k < pictures.size(); ++k)
+    draw_panel(svg, layout, panel_frame(layout, k), pictures[k]);
+  draw_stress_legend(svg, layout, legend_reference(pictures));
+  draw_line_key(svg, layout, pictures);
+  draw_notes(svg, layout);
   svg.close("g");
   return svg.finish();
+}
+
+std::string leg_svg(const LegPicture& picture) {
+  return sheet_svg(std::span<const LegPicture>(&picture, 1), picture.title);
+}
+
+std::string leg_svg(const LegReport& report) {
+  return leg_svg(picture_of(report));
 }
 
 }  // namespace vimtak::plot

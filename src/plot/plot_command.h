@@ -1,10 +1,16 @@
-// The command `vimtak-plot [REPORT [SVG]]`: reads a report written by `vimtak` and
-// writes the picture of the leg as SVG.
+// The command `vimtak-plot`: reads reports written by `vimtak` and draws the leg as
+// an SVG picture.
 //
-// REPORT defaults to "vimtak.out" in the current directory, SVG to REPORT with its
-// extension replaced by ".svg". Every failure is one line on the error stream,
-// beginning "vimtak-plot: ", and a non-zero status; the picture is written only once
-// the report has been read without fault, and is never left half written.
+//   vimtak-plot [REPORT [SVG]]      one leg; REPORT defaults to "vimtak.out" in the
+//                                   current directory, SVG to REPORT with its
+//                                   extension replaced by ".svg"
+//   vimtak-plot REPORT... -o SVG    every report on one sheet, one panel each, on
+//                                   the same scales and the same colour scale
+//
+// Every failure is one line on the error stream, beginning "vimtak-plot: ", and a
+// non-zero status; every report that cannot be drawn is named. The picture is
+// written only once every report has been read without fault, and is never left
+// half written.
 #pragma once
 
 #include <filesystem>
@@ -16,7 +22,7 @@ namespace vimtak::plot {
 
 // Exit statuses.
 inline constexpr int kPlotted = 0;
-inline constexpr int kFailed = 1;   // the report or the picture
+inline constexpr int kFailed = 1;   // a report or the picture
 inline constexpr int kMisused = 2;  // the command line
 
 inline constexpr std::string_view kDefaultReport = "vimtak.out";

@@ -18,6 +18,21 @@ constexpr std::string_view words_of(std::string_view line) {
 }
 }  // namespace detail
 
+// Lines 5 to 16 of the body: the nine answers, each after its label. The wing area
+// stands on the weight's line, after the text that follows the weight.
+inline constexpr const auto& kLandingCase = text::kRepLandingCase;
+inline constexpr const auto& kWeight = text::kRepWeight;
+inline constexpr const auto& kWingArea = text::kRepWingArea;
+inline constexpr const auto& kWingAreaUnit = text::kRepWingAreaUnit;
+inline constexpr const auto& kTyrePressure = text::kRepTyrePressure;
+inline constexpr const auto& kTyrePressureUnit = text::kRepTyrePressureUnit;
+inline constexpr const auto& kMaterial2 = text::kRepMaterial2;
+inline constexpr const auto& kRootThickness = text::kRepRootThickness;
+inline constexpr const auto& kEndThickness = text::kRepEndThickness;
+inline constexpr const auto& kRootWidth = text::kRepRootWidth;
+inline constexpr const auto& kEndWidth = text::kRepEndWidth;
+inline constexpr const auto& kMm = text::kRepMm;
+
 // Line 19 of the body: the design wheel load follows this text.
 inline constexpr const auto& kPymaxLine = text::kRepPymaxLine;
 // The second heading line of the margins block; the line after it holds NY, GRES,

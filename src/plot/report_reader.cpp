@@ -7,6 +7,8 @@
 #include <system_error>
 #include <vector>
 
+#include "input/materials.h"
+#include "plot/report_encoding.h"
 #include "plot/report_labels.h"
 
 namespace vimtak::plot {
@@ -137,6 +139,69 @@ ReportFault fault_without_table(const Lines& lines) {
   return warning ? ReportFault::kFoldOver : ReportFault::kCreditsOnly;
 }
 
+// Where an answer stands: on the line that starts with `line_start`, after `label`
+// and before `unit` (which more of the line may follow).
+struct AnswerLine {
+  std::string_view answer;  // the answer's name in the report
+  std::string_view line_start;
+  std::string_view label;
+  std::string_view unit;
+  bool whole;  // an integer answer
+  PrintedNumber DesignInputs::*field;
+};
+
+const AnswerLine kAnswerLines[] = {
+    {"prpos", label::kLandingCase.view(), label::kLandingCase.view(), "", true,
+     &DesignInputs::PRPOS},
+    {"Gs", label::kWeight.view(), label::kWeight.view(), label::kWingArea.view(), false,
+     &DesignInputs::GS},
+    {"Skr", label::kWeight.view(), label::kWingArea.view(), label::kWingAreaUnit.view(), false,
+     &DesignInputs::SKR},
+    {"po", label::kTyrePressure.view(), label::kTyrePressure.view(),
+     label::kTyrePressureUnit.view(), false, &DesignInputs::PO},
+    {"parmat", label::kMaterial2.view(), label::kMaterial2.view(), "", true, &DesignInputs::PARMAT},
+    {"deln", label::kRootThickness.view(), label::kRootThickness.view(), label::kMm.view(), false,
+     &DesignInputs::DELN},
+    {"delk", label::kEndThickness.view(), label::kEndThickness.view(), label::kMm.view(), false,
+     &DesignInputs::DELK},
+    {"bn", label::kRootWidth.view(), label::kRootWidth.view(), label::kMm.view(), false,
+     &DesignInputs::BN},
+    {"bk", label::kEndWidth.view(), label::kEndWidth.view(), label::kMm.view(), false,
+     &DesignInputs::BK},
+};
+
+// The answer's field on its line: one number between the label and the unit.
+std::optional<PrintedNumber> answer_field(std::string_view line, const AnswerLine& answer) {
+  const std::size_t label = line.find(answer.label);
+  if (label == std::string_view::npos) return std::nullopt;
+  std::string_view rest = line.substr(label + answer.label.size());
+  if (!answer.unit.empty()) {
+    const std::size_t unit = rest.find(answer.unit);
+    if (unit == std::string_view::npos) return std::nullopt;
+    rest = rest.substr(0, unit);
+  }
+  const auto field = words(rest);
+  if (field.size() != 1) return std::nullopt;
+  if (answer.whole && !whole_number(field.front())) return std::nullopt;
+  return number(field.front());
+}
+
+std::optional<ReportProblem> read_inputs(const Lines& lines, std::size_t header,
+                                         DesignInputs& inputs) {
+  for (const AnswerLine& answer : kAnswerLines) {
+    const auto at = find_line_starting(lines, header, answer.line_start);
+    if (!at) return ReportProblem{ReportFault::kNoInput, 0, 0, answer.answer};
+    auto field = answer_field(lines[*at], answer);
+    if (!field)
+      return ReportProblem{ReportFault::kMalformedValues, line_number(*at), 0, answer.answer};
+    if (answer.field == &DesignInputs::PARMAT &&
+        material_of(static_cast<std::int16_t>(field->value)) == nullptr)
+      return ReportProblem{ReportFault::kUnknownMaterial, line_number(*at)};
+    inputs.*answer.field = std::move(*field);
+  }
+  return std::nullopt;
+}
+
 std::optional<ReportProblem> read_pymax(const Lines& lines, std::size_t header,
                                         DesignValues& design) {
   const std::string_view label = label::kPymaxLine.view();
@@ -205,11 +270,21 @@ std::string describe(const ReportProblem& problem) {
       return "no point table: the report holds only the credit lines";
     case ReportFault::kNoPointTable:
       return "no point table in the report";
+    case ReportFault::kNoInput:
+      return "no line of the answer " + std::string(problem.answer) + "= above the point table";
+    case ReportFault::kUnknownMaterial:
+      return "the material code parmat= names none of the materials 1 to " +
+             std::to_string(kMaterials.size());
+    case ReportFault::kNotCp866:
+      return "the report is not in code page 866: it is UTF-8 with a character that no report "
+             "of vimtak holds";
     case ReportFault::kNoPymax:
       return "no design load line (Pymax=) above the point table";
     case ReportFault::kNoMargins:
       return "no line of load factor, spring mass, stress and margin above the point table";
     case ReportFault::kMalformedValues:
+      if (!problem.answer.empty())
+        return "malformed line of the answer " + std::string(problem.answer) + "=";
       return "malformed line of design values";
     case ReportFault::kMalformedRow:
       return "malformed point-table row: point " + std::to_string(problem.row) +
@@ -222,11 +297,19 @@ std::string describe(const ReportProblem& problem) {
 }
 
 ReportReading read_report(std::string_view bytes) {
+  const auto cp866 = report_in_cp866(bytes);
+  if (const auto* foreign = std::get_if<ForeignCharacter>(&cp866))
+    return ReportProblem{ReportFault::kNotCp866, foreign->line};
+  return read_cp866_report(std::get<std::string>(cp866));
+}
+
+ReportReading read_cp866_report(std::string_view bytes) {
   const Lines lines = split_lines(bytes);
   const auto header = find_line(lines, lines.size(), label::kTableHeader.view());
   if (!header) return ReportProblem{fault_without_table(lines)};
   LegReport report;
   report.warning = has_warning(lines);
+  if (auto problem = read_inputs(lines, *header, report.inputs)) return *problem;
   if (auto problem = read_pymax(lines, *header, report.design)) return *problem;
   if (auto problem = read_margins(lines, *header, report.design)) return *problem;
   if (auto problem = read_point_table(lines, *header, report.points)) return *problem;

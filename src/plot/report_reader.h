@@ -2,11 +2,11 @@
 // and the table's twelve rows.
 //
 // `read_report` takes the whole file as bytes (code page 866, lines ending in CR LF
-// or in LF alone) and returns either a `LegReport` or a `ReportProblem` that says
-// what is missing or which line is malformed. It never throws. Every number keeps
-// the text it has in the report beside its value, so a caption can quote it digit
-// for digit. Lines are found by their exact bytes (see report_labels.h); the numbers
-// of a line are the words between its spaces.
+// or in LF alone; see report_encoding.h for a report converted to UTF-8) and returns either a
+// `LegReport` or a `ReportProblem` that says what is missing or which line is malformed. It never
+// throws. Every number keeps the text it has in the report beside its value, so a caption can quote
+// it digit for digit. Lines are found by their exact bytes (see report_labels.h); the numbers of a
+// line are the words between its spaces.
 #pragma once
 
 #include <array>
@@ -23,6 +23,19 @@ inline constexpr int KT = 12;
 struct PrintedNumber {
   double value = 0;
   std::string text;
+};
+
+// The nine answers, from the report's first lines. Dimensions in mm.
+struct DesignInputs {
+  PrintedNumber PRPOS;   // landing case: 1 operational work, any other maximum work
+  PrintedNumber GS;      // aircraft weight, kg
+  PrintedNumber SKR;     // wing area, m²
+  PrintedNumber PO;      // tyre pressure, kg/cm²
+  PrintedNumber PARMAT;  // spring material code
+  PrintedNumber DELN;    // spring thickness at the fuselage clamp
+  PrintedNumber DELK;    // spring thickness at the wheel fitting
+  PrintedNumber BN;      // spring width at the fuselage clamp
+  PrintedNumber BK;      // spring width at the wheel fitting
 };
 
 // The design values, from the lines above the point table.
@@ -50,6 +63,7 @@ struct PointRow {
 };
 
 struct LegReport {
+  DesignInputs inputs;
   DesignValues design;
   // points[0] is point 1, the wheel axle; points[KT - 1] is point KT, the root.
   std::array<PointRow, KT> points;
@@ -62,6 +76,9 @@ enum class ReportFault {
   kFoldOver,         // only the warning and the credit lines: the spring folded over
   kCreditsOnly,      // only the credit lines
   kNoPointTable,     // some other text without the point-table header
+  kNoInput,          // no line of one of the nine answers above the table
+  kUnknownMaterial,  // the material code names no material
+  kNotCp866,         // UTF-8 with a character no report holds (line: its line)
   kNoPymax,          // no design-load line above the table
   kNoMargins,        // no margins heading (or no line after it) above the table
   kMalformedValues,  // the design-load or the margins value line is not as written
@@ -73,6 +90,7 @@ struct ReportProblem {
   ReportFault fault = ReportFault::kNoPointTable;
   int line = 0;  // 1-based report line at fault; 0 when the fault is the whole file's
   int row = 0;   // kMalformedRow: the point expected; kShortTable: the rows read
+  std::string_view answer = {};  // kNoInput and kMalformedValues of an answer: its name
 };
 
 // One line of plain English for the problem, without file name or line number.
@@ -80,6 +98,9 @@ std::string describe(const ReportProblem& problem);
 
 using ReportReading = std::variant<LegReport, ReportProblem>;
 
+// The report in code page 866, or converted to UTF-8 (read as if it were not).
 ReportReading read_report(std::string_view bytes);
+// The report in code page 866 alone.
+ReportReading read_cp866_report(std::string_view bytes);
 
 }  // namespace vimtak::plot

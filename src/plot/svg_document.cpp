@@ -84,6 +84,26 @@ void SvgDocument::element(std::string_view name, Attributes attributes, std::str
   text_ += ">\n";
 }
 
+void SvgDocument::element(std::string_view name, Attributes attributes,
+                          std::initializer_list<Span> spans) {
+  start_tag(name, attributes);
+  text_ += '>';
+  for (const Span& span : spans) {
+    if (span.css_class.empty()) {
+      text_ += xml_escaped(span.text);
+      continue;
+    }
+    text_ += "<tspan class=\"";
+    text_ += xml_escaped(span.css_class);
+    text_ += "\">";
+    text_ += xml_escaped(span.text);
+    text_ += "</tspan>";
+  }
+  text_ += "</";
+  text_ += name;
+  text_ += ">\n";
+}
+
 void SvgDocument::open(std::string_view name, Attributes attributes) {
   start_tag(name, attributes);
   text_ += ">\n";

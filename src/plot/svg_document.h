@@ -34,6 +34,14 @@ class SvgDocument {
   void element(std::string_view name, Attributes attributes);
   // An element holding escaped text, such as <text ...>...</text>.
   void element(std::string_view name, Attributes attributes, std::string_view text);
+  // A piece of a text: plain words, or with a class a <tspan> of that class.
+  struct Span {
+    std::string_view css_class;
+    std::string_view text;
+  };
+  // An element holding its text in pieces, on one line, so that no space comes
+  // between them but their own.
+  void element(std::string_view name, Attributes attributes, std::initializer_list<Span> spans);
   // An element holding further elements, until the matching `close`.
   void open(std::string_view name, Attributes attributes);
   void close(std::string_view name);

@@ -5,11 +5,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "fixture_files.h"
+#include "plot/leg_picture.h"
 #include "plot/report_labels.h"
 #include "xml_tree.h"
 
@@ -35,7 +41,7 @@ LegReport leg_from(const std::string& bytes) {
   return std::holds_alternative<LegReport>(reading) ? std::get<LegReport>(reading) : LegReport{};
 }
 
-XmlTree picture_of(const LegReport& leg) {
+XmlTree svg_of(const LegReport& leg) {
   XmlTree tree = parse_xml(leg_svg(leg));
   EXPECT_TRUE(tree.well_formed()) << tree.error;
   return tree;
@@ -76,7 +82,7 @@ class SmallLegPicture : public ::testing::Test {
  protected:
   void SetUp() override {
     leg_ = leg_from(fixture_bytes("small.report"));
-    svg_ = picture_of(leg_);
+    svg_ = svg_of(leg_);
     undeformed_ = polyline_points(only(svg_.with_class("leg-undeformed")));
     deflected_ = polyline_points(only(svg_.with_class("leg-deflected")));
     ASSERT_EQ(undeformed_.size(), static_cast<std::size_t>(KT));
@@ -159,20 +165,60 @@ Colour legend_colour(const XmlTree& svg, double fraction) {
 // at point 3, whose Smax is -70.5.
 const double kSegmentStress[] = {70.5, 81.9, 91.3, 98.8, 120.0, 120.0, 101.2, 99.0, 97.6, 98.1};
 
-TEST_F(SmallLegPicture, SegmentsTakeTheLegendsColourOfTheirLargerSmax) {
-  std::vector<double> ticks;
-  for (const XmlElement* tick : svg_.with_class("legend-tick"))
-    ticks.push_back(std::stod(tick->text));
-  ASSERT_FALSE(ticks.empty());
-  const double low = *std::min_element(ticks.begin(), ticks.end());
-  const double high = *std::max_element(ticks.begin(), ticks.end());
-  // From 0 to the first tick at or above the largest stress, 120.0.
-  ASSERT_GE(ticks.size(), 3u);
-  std::sort(ticks.begin(), ticks.end());
-  EXPECT_EQ(low, 0);
-  EXPECT_GE(high, 120.0);
-  EXPECT_LT(ticks[ticks.size() - 2], 120.0);
+// The allowable stress of steel, the material of small.report and typical.report:
+// its ultimate strength 120 kg/mm² over the safety factor 1.5.
+constexpr double kSteelAllowable = 120.0 / 1.5;
 
+struct LegendScale {
+  double bar_top = 0;
+  double bar_height = 0;
+  std::vector<std::pair<double, double>> stress_ticks;  // kg/mm², y
+  // The fraction of the bar's height, from its bottom, at picture height `y`.
+  double fraction_at(double y) const { return (bar_top + bar_height - y) / bar_height; }
+};
+
+LegendScale legend_scale(const XmlTree& svg) {
+  LegendScale scale;
+  for (const XmlElement* rect : svg.named("rect")) {
+    if (rect->attribute("fill") == "url(#stress-scale)") {
+      scale.bar_top = rect->number("y");
+      scale.bar_height = rect->number("height");
+    }
+  }
+  EXPECT_GT(scale.bar_height, 0);
+  // The k-th kg/mm² label names the k-th mark beside the bar.
+  const auto labels = svg.with_class("legend-stress");
+  const auto marks = svg.with_class("legend-mark");
+  EXPECT_EQ(labels.size(), marks.size());
+  for (std::size_t k = 0; k < std::min(labels.size(), marks.size()); ++k) {
+    EXPECT_NEAR(labels[k]->number("y"), marks[k]->number("y1"), 6);
+    scale.stress_ticks.emplace_back(std::stod(labels[k]->text), marks[k]->number("y1"));
+  }
+  return scale;
+}
+
+// Where the legend puts `stress`: its kg/mm² ticks, each the double of the one below
+// at equal distances (a logarithmic scale), interpolated in the logarithm.
+double legend_y(const LegendScale& scale, double stress) {
+  const auto& ticks = scale.stress_ticks;
+  EXPECT_GE(ticks.size(), 3u);
+  for (std::size_t k = 1; k < ticks.size(); ++k) {
+    EXPECT_NEAR(ticks[k].first, 2 * ticks[k - 1].first, 0.051);
+    EXPECT_NEAR(ticks[k].second - ticks[k - 1].second, ticks[1].second - ticks[0].second, 0.02);
+  }
+  const double per_doubling = ticks[1].second - ticks[0].second;
+  return ticks[0].second + std::log2(stress / ticks[0].first) * per_doubling;
+}
+
+std::vector<std::string> segment_colours(const XmlTree& svg) {
+  std::vector<std::string> colours;
+  for (const XmlElement* segment : svg.with_class("segment"))
+    colours.push_back(segment->attribute("stroke"));
+  return colours;
+}
+
+TEST_F(SmallLegPicture, SegmentsTakeTheLegendsColourOfTheirLargerSmax) {
+  const LegendScale scale = legend_scale(svg_);
   const auto segments = svg_.with_class("segment");
   ASSERT_EQ(segments.size(), std::size(kSegmentStress));
   for (std::size_t k = 0; k < segments.size(); ++k) {
@@ -182,7 +228,8 @@ TEST_F(SmallLegPicture, SegmentsTakeTheLegendsColourOfTheirLargerSmax) {
     expect_at({segment.number("x1"), segment.number("y1")}, deflected_[I - 1], kWritten);
     expect_at({segment.number("x2"), segment.number("y2")}, deflected_[I], kWritten);
     const Colour drawn = colour_of(segment.attribute("stroke"));
-    const Colour expected = legend_colour(svg_, kSegmentStress[k] / high);
+    const double fraction = scale.fraction_at(legend_y(scale, kSegmentStress[k]));
+    const Colour expected = legend_colour(svg_, fraction);
     EXPECT_NEAR(drawn.red, expected.red, 1);
     EXPECT_NEAR(drawn.green, expected.green, 1);
     EXPECT_NEAR(drawn.blue, expected.blue, 1);
@@ -194,6 +241,25 @@ TEST_F(SmallLegPicture, SegmentsTakeTheLegendsColourOfTheirLargerSmax) {
     stress << kSegmentStress[k];
     EXPECT_NE(titles[0]->text.find(stress.str() + " кг/мм²"), std::string::npos) << titles[0]->text;
   }
+}
+
+// The allowable stress is marked where the legend's kg/mm² scale has it, and there
+// the colours break: the cool side below, the warm side above.
+TEST_F(SmallLegPicture, MarksTheAllowableStressOnTheLegend) {
+  const LegendScale scale = legend_scale(svg_);
+  const XmlElement& mark = only(svg_.with_class("legend-allowable"));
+  EXPECT_NEAR(mark.number("y1"), legend_y(scale, kSteelAllowable), 0.02);
+  EXPECT_EQ(mark.number("y1"), mark.number("y2"));
+  const auto at_mark = std::find_if(scale.stress_ticks.begin(), scale.stress_ticks.end(),
+                                    [](const auto& tick) { return tick.first == kSteelAllowable; });
+  ASSERT_NE(at_mark, scale.stress_ticks.end());
+  EXPECT_NEAR(at_mark->second, mark.number("y1"), 0.02);
+  const double fraction = scale.fraction_at(mark.number("y1"));
+  const Colour below = legend_colour(svg_, fraction - 0.001);
+  const Colour above = legend_colour(svg_, fraction + 0.001);
+  EXPECT_GT(below.green, below.red);       // green
+  EXPECT_GT(above.red, above.blue + 100);  // amber
+  EXPECT_NE(only(svg_.with_class("legend-allowable-label")).text.find("[σ]"), std::string::npos);
 }
 
 TEST_F(SmallLegPicture, NumbersThePointsOneToTwelveBesideThem) {
@@ -235,14 +301,66 @@ std::string all_text(const XmlTree& svg) {
   return text;
 }
 
-TEST_F(SmallLegPicture, TitleAndCaptionCarryTheDesignValues) {
-  const std::string text = all_text(svg_);
-  for (const char* piece : {"Pymax = 612 кг", "ny = 2.85", "Smax = 120.0 кг/мм²",
-                            "прочности η = 0.74", "масса рессоры 3.40 кг"})
-    EXPECT_NE(text.find(piece), std::string::npos) << piece;
+TEST_F(SmallLegPicture, TitleCarriesTheDesignLoadAndTheLoadFactor) {
   const XmlElement& title = *svg_.named("title").front();
   EXPECT_EQ(title.parent, 0);
   EXPECT_NE(title.text.find("Pymax = 612 кг"), std::string::npos);
+  EXPECT_NE(title.text.find("ny = 2.85"), std::string::npos);
+  EXPECT_NE(all_text(svg_).find("Pymax = 612 кг, перегрузка ny = 2.85"), std::string::npos);
+}
+
+// The wheel load pushes the wheel upwards: an arrow from below, its tip at the axle.
+TEST_F(SmallLegPicture, DrawsTheWheelLoadAsAnArrowAtTheAxle) {
+  const XmlElement& axle = only(svg_.with_class("axle"));
+  const XmlElement& arrow = only(svg_.with_class("wheel-load"));
+  const auto parts = svg_.children(arrow);
+  ASSERT_EQ(parts.size(), 2u);
+  const XmlElement& shaft = *parts[0];
+  EXPECT_NEAR(shaft.number("x1"), axle.number("cx"), kWritten);
+  EXPECT_NEAR(shaft.number("x2"), axle.number("cx"), kWritten);
+  EXPECT_GT(shaft.number("y1"), shaft.number("y2") + 30);  // the tail below
+  std::istringstream head(parts[1]->attribute("points"));
+  double tip_x = 0, tip_y = 0;
+  char comma = 0;
+  head >> tip_x >> comma >> tip_y;
+  EXPECT_NEAR(tip_x, axle.number("cx"), kWritten);
+  const double r = axle.number("r");
+  EXPECT_GT(tip_y, axle.number("cy") + r);
+  EXPECT_LT(tip_y, axle.number("cy") + r + 3);
+  EXPECT_EQ(only(svg_.with_class("wheel-load-label")).text, "Pymax = 612 кг");
+}
+
+// The dashed leg stays visible where the loaded leg covers it: it comes later in the
+// document, so it is painted over the loaded leg.
+TEST_F(SmallLegPicture, PaintsTheUnloadedLegOverTheLoadedOne) {
+  const std::size_t dashed = svg_.index_of(only(svg_.with_class("leg-undeformed")));
+  EXPECT_GT(dashed, svg_.index_of(only(svg_.with_class("leg-deflected"))));
+  for (const XmlElement* segment : svg_.with_class("segment"))
+    EXPECT_GT(dashed, svg_.index_of(*segment));
+  // Near the root the two lie on each other: point 12 is the same in both.
+  expect_at(undeformed_.back(), deflected_.back(), kWritten);
+}
+
+// The legend's sample of the loaded leg looks like it: the same dark casing, and
+// coloured pieces as wide as the segments, in colours of the scale.
+TEST_F(SmallLegPicture, KeysTheLoadedLegAsItIsDrawn) {
+  const XmlElement& leg = only(svg_.with_class("leg-deflected"));
+  const auto sample = svg_.inside_class("key-deflected");
+  ASSERT_GE(sample.size(), 3u);
+  EXPECT_EQ(sample[0]->attribute("stroke"), leg.attribute("stroke"));
+  EXPECT_EQ(sample[0]->attribute("stroke-width"), leg.attribute("stroke-width"));
+  const std::string segment_width = svg_.with_class("segment").front()->attribute("stroke-width");
+  std::set<std::string> colours;
+  for (std::size_t k = 1; k < sample.size(); ++k) {
+    EXPECT_EQ(sample[k]->attribute("stroke-width"), segment_width);
+    EXPECT_NE(sample[k]->attribute("stroke"), leg.attribute("stroke"));
+    colours.insert(sample[k]->attribute("stroke"));
+  }
+  EXPECT_GE(colours.size(), 2u);
+  const XmlElement& dashed = only(svg_.with_class("leg-undeformed"));
+  const XmlElement& dashed_key = only(svg_.with_class("key-undeformed"));
+  for (const char* key : {"stroke", "stroke-width", "stroke-dasharray"})
+    EXPECT_EQ(dashed_key.attribute(key), dashed.attribute(key)) << key;
 }
 
 // Every coordinate of every element lies on the canvas.
@@ -286,7 +404,7 @@ TEST_P(LegPictures, AreWellFormedOnTheCanvasAndWarnWhenTheReportDoes) {
   if (GetParam().with_warning) bytes.insert(0, std::string(label::kWarning.view()) + "\r\n");
   const LegReport leg = leg_from(bytes);
   ASSERT_EQ(leg.warning, GetParam().with_warning);
-  const XmlTree svg = picture_of(leg);
+  const XmlTree svg = svg_of(leg);
   ASSERT_FALSE(svg.elements.empty());
   EXPECT_EQ(svg.elements.front().name, "svg");
   expect_on_canvas(svg);
@@ -302,6 +420,242 @@ INSTANTIATE_TEST_SUITE_P(LegDrawing, LegPictures,
                          [](const ::testing::TestParamInfo<PictureCase>& info) {
                            return std::string(info.param.name);
                          });
+
+std::string golden_bytes(std::string_view name) {
+  std::ifstream file(std::string(VIMTAK_PLOT_GOLDEN) + "/" + std::string(name), std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// The values of a report as it prints them, found with patterns on its bytes alone:
+// each answer after its name and "=", the design load after the first "Pymax=", and
+// the five numbers of the line after the one holding "ny" (load factor, mass, tyre
+// deflection, stress, margin).
+std::map<std::string, std::string> printed_values(const std::string& report) {
+  std::map<std::string, std::string> values;
+  std::smatch match;
+  for (const auto& [name, pattern] :
+       std::vector<std::pair<std::string, std::string>>{{"prpos", "prpos= *(\\S+)"},
+                                                        {"gs", "Gs= *(\\S+)"},
+                                                        {"skr", "Skr= *(\\S+)"},
+                                                        {"po",
+                                                         "   *(\\S+) \xAA\xA3/c\xAC"
+                                                         "2"},
+                                                        {"parmat", "parmat= *(\\S+)"},
+                                                        {"deln", "deln= *(\\S+)"},
+                                                        {"delk", "delk= *(\\S+)"},
+                                                        {"bn", "bn= *(\\S+)"},
+                                                        {"bk", "bk= *(\\S+)"},
+                                                        {"pymax", "Pymax= *(\\S+)"}}) {
+    if (std::regex_search(report, match, std::regex(pattern))) values[name] = match[1];
+  }
+  const std::regex margins("  ny  [^\n]*\n *(\\S+) +(\\S+) +(\\S+) +(\\S+) +(\\S+)");
+  if (std::regex_search(report, match, margins)) {
+    values["ny"] = match[1];
+    values["gres"] = match[2];
+    values["smaxmax"] = match[4];
+    values["eta"] = match[5];
+  }
+  return values;
+}
+
+std::map<std::string, std::string> table_values(const XmlTree& svg) {
+  std::map<std::string, std::string> values;
+  for (const XmlElement* value : svg.with_class("design-value")) {
+    const auto printed = svg.children(*value);
+    EXPECT_EQ(printed.size(), 1u) << value->attribute("data-name");
+    if (printed.size() == 1 && printed[0]->attribute("class") == "printed")
+      values[value->attribute("data-name")] = printed[0]->text;
+  }
+  return values;
+}
+
+struct TableCase {
+  const char* what;
+  std::string report;
+  std::string landing;   // the landing case in words
+  std::string material;  // the material by name
+};
+
+// The design table carries every answer and result exactly as the report prints it,
+// the landing case and the material in words.
+TEST(LegDrawing, TableCarriesTheReportsValuesAsPrinted) {
+  const TableCase cases[] = {
+      {"typical", fixture_bytes("typical.report"), "эксплуатационная работа", "сталь"},
+      {"small", fixture_bytes("small.report"), "эксплуатационная работа", "сталь"},
+      {"titanium", golden_bytes("mat1_op.report"), "эксплуатационная работа", "титановый сплав"},
+      {"maximum work", golden_bytes("mat3_max.report"), "максимальная работа", "сталь"},
+      {"not converged", golden_bytes("end_notconv.report"), "эксплуатационная работа", "сталь"},
+  };
+  for (const TableCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto expected = printed_values(c.report);
+    ASSERT_EQ(expected.size(), 14u);
+    const XmlTree svg = svg_of(leg_from(c.report));
+    const auto drawn = table_values(svg);
+    for (const auto& [name, printed] : expected) {
+      const auto found = drawn.find(name);
+      ASSERT_NE(found, drawn.end()) << name;
+      EXPECT_EQ(found->second, printed) << name;
+    }
+    std::string words;
+    for (const XmlElement* value : svg.with_class("design-value"))
+      words += value->attribute("data-name") + ":" + value->text + "\n";
+    EXPECT_NE(words.find("prpos:" + c.landing + " (prpos = )"), std::string::npos) << words;
+    EXPECT_NE(words.find("parmat:" + c.material + " (parmat = )"), std::string::npos) << words;
+  }
+}
+
+// In the maximum-work case there is no margin: the colours are tied to the ultimate
+// strength, and the sheet says so.
+TEST(LegDrawing, TiesTheMaximumWorkCaseToTheUltimateStrength) {
+  const XmlTree svg = svg_of(leg_from(golden_bytes("mat3_max.report")));
+  const LegendScale scale = legend_scale(svg);
+  const XmlElement& mark = only(svg.with_class("legend-allowable"));
+  EXPECT_NEAR(mark.number("y1"), legend_y(scale, 120.0), 0.02);
+  EXPECT_EQ(table_values(svg).at("ultimate"), "120.0");
+  EXPECT_EQ(table_values(svg).count("allowable"), 0u);
+  EXPECT_NE(all_text(svg).find("цвета отнесены к пределу прочности σв = 120 кг/мм²"),
+            std::string::npos);
+  EXPECT_NE(only(svg.with_class("legend-allowable-label")).text.find("σв"), std::string::npos);
+}
+
+// Replaces the Smax column of every row by `stresses`, and the material code.
+std::string with_stresses(std::string report, const std::array<double, KT>& stresses, int parmat) {
+  const std::string material = std::string(label::kMaterial2.view());
+  const std::size_t line = report.find(material);
+  report.replace(line + material.size(), 2, (parmat < 10 ? " " : "") + std::to_string(parmat));
+  std::size_t at = report.find(std::string(label::kTableHeader.view()));
+  for (int I = 1; I <= KT; ++I) {
+    char prefix[8];
+    std::snprintf(prefix, sizeof prefix, "\n%4d ", I);
+    at = report.find(prefix, at);
+    const std::size_t end = report.find("\r\n", at + 1);
+    char field[16];
+    std::snprintf(field, sizeof field, "%9.1f", stresses[I - 1]);
+    report.replace(end - 9, 9, field);
+  }
+  return report;
+}
+
+// Two designs of different materials and shapes whose segments have the same stress
+// over the allowable get the same colours; the same stresses in another material do
+// not.
+TEST(LegDrawing, ColoursDependOnTheStressOverTheAllowableAlone) {
+  // Steel: allowable 120 / 1.5 = 80; aluminium alloy: 54 / 1.5 = 36, 0.45 of it.
+  const std::array<double, KT> steel{0, 20, 40, 60, 80, 100, 120, 140, 160, 200, 240, 400};
+  std::array<double, KT> aluminium{};
+  for (int i = 0; i < KT; ++i) aluminium[i] = steel[i] * 0.45;
+  const XmlTree a = svg_of(leg_from(with_stresses(fixture_bytes("typical.report"), steel, 3)));
+  const XmlTree b = svg_of(leg_from(with_stresses(fixture_bytes("small.report"), aluminium, 2)));
+  const XmlTree c = svg_of(leg_from(with_stresses(fixture_bytes("small.report"), aluminium, 3)));
+  ASSERT_EQ(segment_colours(a).size(), static_cast<std::size_t>(KT - 2));
+  EXPECT_EQ(segment_colours(a), segment_colours(b));
+  const auto others = segment_colours(c);
+  for (std::size_t k = 0; k < others.size(); ++k)
+    EXPECT_NE(others[k], segment_colours(a)[k]) << "segment " << k + 2;
+  // A segment at the allowable and one just past it fall on either side of the break.
+  EXPECT_NE(segment_colours(a)[2], segment_colours(a)[3]);
+}
+
+// A leg from point data, with an overlay in its own style and legend entry, drawn on
+// the same map as the leg.
+TEST(LegDrawing, DrawsALegFromPointDataWithAnOverlay) {
+  LegPicture picture = picture_of(leg_from(fixture_bytes("small.report")));
+  for (int i = 0; i < KT; ++i) picture.deflected[i].y += 5;  // data of another source
+  Overlay exact{"точное решение", {}, {"#7b3294", 2.5, "4 2"}};
+  for (int i = 0; i < KT; ++i)
+    exact.points.push_back({picture.deflected[i].x + 3, picture.deflected[i].y - 7});
+  picture.overlays.push_back(exact);
+  const XmlTree svg = parse_xml(leg_svg(picture));
+  ASSERT_TRUE(svg.well_formed()) << svg.error;
+  const auto undeformed = polyline_points(only(svg.with_class("leg-undeformed")));
+  const auto deflected = polyline_points(only(svg.with_class("leg-deflected")));
+  ASSERT_EQ(undeformed.size(), static_cast<std::size_t>(KT));
+  const Mapping map = mapping_of(undeformed, leg_from(fixture_bytes("small.report")));
+  const XmlElement& line = only(svg.with_class("overlay"));
+  const auto drawn = polyline_points(line);
+  ASSERT_EQ(drawn.size(), exact.points.size());
+  for (std::size_t k = 0; k < drawn.size(); ++k) {
+    expect_at(drawn[k], map.to_picture(exact.points[k].x, exact.points[k].y), kWritten);
+    expect_at(deflected[k], map.to_picture(picture.deflected[k].x, picture.deflected[k].y),
+              kWritten);
+  }
+  EXPECT_EQ(line.attribute("stroke"), "#7b3294");
+  EXPECT_EQ(line.attribute("stroke-width"), "2.5");
+  EXPECT_EQ(line.attribute("stroke-dasharray"), "4 2");
+  const XmlElement& key = only(svg.with_class("key-overlay"));
+  EXPECT_EQ(key.attribute("stroke"), "#7b3294");
+  EXPECT_EQ(key.attribute("stroke-dasharray"), "4 2");
+  EXPECT_NE(all_text(svg).find("\nточное решение\n"), std::string::npos);
+  // Drawn above the leg.
+  EXPECT_GT(svg.index_of(line), svg.index_of(*svg.with_class("segment").back()));
+}
+
+struct PanelMap {
+  Mapping map;
+  double grid_width;
+  double grid_height;
+};
+
+// Each panel's map from mm, from its own undeformed leg, and its grid's size.
+std::vector<PanelMap> panel_maps(const XmlTree& svg, const std::vector<LegReport>& legs) {
+  std::vector<PanelMap> maps;
+  const auto panels = svg.with_class("panel");
+  EXPECT_EQ(panels.size(), legs.size());
+  for (std::size_t k = 0; k < std::min(panels.size(), legs.size()); ++k) {
+    const auto undeformed = svg.with_class_within(*panels[k], "leg-undeformed");
+    EXPECT_EQ(undeformed.size(), 1u);
+    if (undeformed.empty()) continue;
+    double width = 0, height = 0;
+    for (const XmlElement* rect : svg.named("rect")) {
+      if (rect->parent == static_cast<int>(svg.index_of(*panels[k])) &&
+          rect->attribute("fill") == "none")
+        width = rect->number("width"), height = rect->number("height");
+    }
+    maps.push_back({mapping_of(polyline_points(*undeformed[0]), legs[k]), width, height});
+  }
+  return maps;
+}
+
+// On a sheet of several legs a millimetre is the same length in every panel, the
+// grids are alike, and the colours are those of each leg drawn alone.
+TEST(LegDrawing, SheetDrawsEveryLegOnTheSameScales) {
+  const std::vector<LegReport> legs{leg_from(fixture_bytes("small.report")),
+                                    leg_from(fixture_bytes("typical.report")),
+                                    leg_from(golden_bytes("mat1_op.report"))};
+  std::vector<LegPicture> pictures;
+  for (const LegReport& leg : legs) pictures.push_back(picture_of(leg));
+  const XmlTree svg = parse_xml(sheet_svg(pictures, "Сравнение"));
+  ASSERT_TRUE(svg.well_formed()) << svg.error;
+  expect_on_canvas(svg);
+  const auto maps = panel_maps(svg, legs);
+  ASSERT_EQ(maps.size(), legs.size());
+  for (std::size_t k = 0; k < maps.size(); ++k) {
+    SCOPED_TRACE("panel " + std::to_string(k + 1));
+    EXPECT_NEAR(maps[k].map.s, maps[0].map.s, 1e-4);
+    EXPECT_GT(maps[k].grid_width, 100);
+    EXPECT_EQ(maps[k].grid_width, maps[0].grid_width);
+    EXPECT_EQ(maps[k].grid_height, maps[0].grid_height);
+    // The deflected points on the panel's own map.
+    const auto panel = svg.with_class("panel")[k];
+    const auto deflected = polyline_points(*svg.with_class_within(*panel, "leg-deflected")[0]);
+    for (int i = 0; i < KT; ++i)
+      expect_at(deflected[i], maps[k].map.to_picture(legs[k].points[i].X, legs[k].points[i].Y),
+                kWritten);
+    std::vector<std::string> colours;
+    for (const XmlElement* segment : svg.with_class_within(*panel, "segment"))
+      colours.push_back(segment->attribute("stroke"));
+    EXPECT_EQ(colours, segment_colours(svg_of(legs[k])));
+  }
+  // One legend; titanium's allowable differs from steel's, so no kg/mm² column.
+  EXPECT_EQ(svg.with_class("legend-allowable").size(), 1u);
+  EXPECT_TRUE(svg.with_class("legend-stress").empty());
+  const std::vector<LegPicture> steel{pictures[0], pictures[1]};
+  const XmlTree shared = parse_xml(sheet_svg(steel, "Сталь"));
+  const LegendScale scale = legend_scale(shared);
+  EXPECT_NEAR(only(shared.with_class("legend-allowable")).number("y1"),
+              legend_y(scale, kSteelAllowable), 0.02);
+}
 
 }  // namespace
 }  // namespace vimtak::plot

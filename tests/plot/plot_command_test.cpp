@@ -152,7 +152,7 @@ TEST_F(PlotCommand, AFailedRunLeavesAnExistingPictureAsItWas) {
       root ? "setpriv --reuid=65534 --regid=65534 --clear-groups -- " : "";
   const Case cases[] = {
       {"a malformed report", "malformed_row.report", "",
-       "vimtak-plot: vimtak.out:13: malformed point-table row: point 5 and eight numbers "
+       "vimtak-plot: vimtak.out:31: malformed point-table row: point 5 and eight numbers "
        "expected\n"},
       {"a file-size limit", "typical.report", quoted(VIMTAK_FILE_SIZE_LIMITED) + " 1024 ",
        "vimtak-plot: cannot write the picture 'vimtak.svg': File too large\n"},
@@ -174,6 +174,57 @@ TEST_F(PlotCommand, AFailedRunLeavesAnExistingPictureAsItWas) {
     EXPECT_EQ(files(), (std::set<std::string>{"vimtak.out", "vimtak.svg"}));
   }
   fs::permissions(work_, fs::perms::all);
+}
+
+const std::string kUsageLine = "usage: vimtak-plot [REPORT [SVG]] | REPORT... -o SVG\n";
+
+TEST_F(PlotCommand, AnswersHelpAndVersionAndTouchesNothing) {
+  copy_fixture("small.report", "vimtak.out");
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--help"}, {"-h"}, {"vimtak.out", "--help", "--version"}}) {
+    const Outcome help = run(arguments);
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(help.out.starts_with(kUsageLine)) << help.out;
+    EXPECT_NE(help.out.find("\n  -o SVG "), std::string::npos);
+    EXPECT_NE(help.out.find("\n  --version "), std::string::npos);
+    EXPECT_EQ(help.err, "");
+  }
+  const Outcome version = run({"--version", "--help"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "vimtak-plot " + std::string(VIMTAK_VERSION) + "\n");
+  EXPECT_EQ(version.err, "");
+  EXPECT_EQ(files(), (std::set<std::string>{"vimtak.out"}));
+}
+
+// Several reports with -o: one sheet, a panel each, named after its report.
+TEST_F(PlotCommand, DrawsSeveralReportsOnOneSheet) {
+  copy_fixture("small.report", "a/vimtak.out");
+  copy_fixture("typical.report", "b/vimtak.out");
+  const Outcome result = run({"a/vimtak.out", "b/vimtak.out", "-o", "both.svg"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err, "");
+  const auto svg = parse_xml(file_text(work_ / "both.svg"));
+  ASSERT_TRUE(svg.well_formed()) << svg.error;
+  const auto headings = svg.with_class("panel-heading");
+  ASSERT_EQ(headings.size(), 2u);
+  EXPECT_EQ(headings[0]->text, "a/vimtak.out: Pymax = 612 кг");
+  EXPECT_EQ(headings[1]->text, "b/vimtak.out: Pymax = 733 кг");
+  EXPECT_EQ(files(), with_folders({"a/vimtak.out", "b/vimtak.out", "both.svg"}));
+  // One report with -o is drawn as it is without.
+  ASSERT_EQ(run({"b/vimtak.out", "-o", "one.svg"}).status, 0);
+  ASSERT_EQ(run({"b/vimtak.out"}).status, 0);
+  EXPECT_EQ(file_text(work_ / "one.svg"), file_text(work_ / "b/vimtak.svg"));
+}
+
+// A report converted to UTF-8 as README shows gives the very picture of the original.
+TEST_F(PlotCommand, DrawsAReportConvertedToUtf8) {
+  copy_fixture("typical.report", "vimtak.out");
+  ASSERT_EQ(run({"vimtak.out", "original.svg"}).status, 0);
+  const Outcome result = run({"utf8.out"}, "iconv -f CP866 -t UTF-8 vimtak.out >utf8.out && ");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err, "");
+  ASSERT_NE(file_text(work_ / "utf8.out"), file_text(work_ / "vimtak.out"));
+  EXPECT_EQ(file_text(work_ / "utf8.svg"), file_text(work_ / "original.svg"));
 }
 
 struct FailureCase {
@@ -262,7 +313,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {},
                     {"bad.out"},
                     1,
-                    "vimtak-plot: bad.out:13: malformed point-table row: point 5 and eight numbers "
+                    "vimtak-plot: bad.out:31: malformed point-table row: point 5 and eight numbers "
                     "expected\n"},
         FailureCase{"picture_folder_missing",
                     {{"small.report", "vimtak.out"}},
@@ -309,7 +360,61 @@ INSTANTIATE_TEST_SUITE_P(
                     {},
                     {"vimtak.out", "a.svg", "b.svg"},
                     2,
-                    "usage: vimtak-plot [REPORT [SVG]]\n"}),
+                    "vimtak-plot: several reports need -o SVG\n" + kUsageLine},
+        FailureCase{"unknown_option",
+                    {{"small.report", "vimtak.out"}},
+                    {},
+                    {},
+                    {"--colour", "vimtak.out"},
+                    2,
+                    "vimtak-plot: unknown option \"--colour\"\n" + kUsageLine},
+        FailureCase{"output_without_name",
+                    {{"small.report", "vimtak.out"}},
+                    {},
+                    {},
+                    {"vimtak.out", "-o"},
+                    2,
+                    "vimtak-plot: -o needs the picture's file name\n" + kUsageLine},
+        FailureCase{"output_twice",
+                    {{"small.report", "vimtak.out"}},
+                    {},
+                    {},
+                    {"vimtak.out", "-o", "a.svg", "-o", "b.svg"},
+                    2,
+                    "vimtak-plot: -o given twice\n" + kUsageLine},
+        // Every report that cannot be drawn is named, and the sheet is not written.
+        FailureCase{"sheet_with_bad_reports",
+                    {{"small.report", "a.out"},
+                     {"malformed_row.report", "b.out"},
+                     {"typical.report", "c.out"},
+                     {"fold_steel_thin.report", "d.out"}},
+                    {},
+                    {},
+                    {"a.out", "b.out", "c.out", "d.out", "missing.out", "-o", "sheet.svg"},
+                    1,
+                    "vimtak-plot: b.out:31: malformed point-table row: point 5 and eight numbers "
+                    "expected\n"
+                    "vimtak-plot: d.out: no point table: the run ended in fold-over (the report "
+                    "holds only the warning and the credit lines)\n"
+                    "vimtak-plot: cannot read the report 'missing.out': No such file or "
+                    "directory\n"},
+        FailureCase{"sheet_over_a_report",
+                    {{"small.report", "a.out"}, {"typical.report", "b.out"}},
+                    {},
+                    {},
+                    {"a.out", "b.out", "-o", "b.out"},
+                    1,
+                    "vimtak-plot: the picture 'b.out' would overwrite the report\n"},
+        FailureCase{"utf8_with_a_foreign_sign",
+                    {{"small.report", "vimtak.out"}},
+                    {},
+                    {},
+                    {},
+                    1,
+                    "vimtak-plot: vimtak.out:3: the report is not in code page 866: it is UTF-8 "
+                    "with a character that no report of vimtak holds\n",
+                    "iconv -f CP866 -t UTF-8 vimtak.out | sed '3s/$/ \xE2\x84\xA6/' >u && "
+                    "mv u vimtak.out && "}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.what); });
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fixture_files.h"
+#include "plot/report_encoding.h"
 #include "plot/report_labels.h"
 
 namespace vimtak::plot {
@@ -31,6 +32,27 @@ const std::array<PointRow, KT> kSmallRows{{
     {11, 67, 364, 71, 365, 4, 1, 88.0, 95.4},
     {12, 0, 400, 0, 400, -0.0, 0, 90.2, 98.1},
 }};
+
+// The report as `iconv -f CP866 -t UTF-8` gives it: the report's Cyrillic letters
+// (А..я from 0x80 to 0xAF and 0xE0 to 0xEF, Ё 0xF0, ё 0xF1) as two bytes each.
+std::string utf8_from_cp866(std::string_view bytes) {
+  std::string text;
+  for (char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    unsigned code = byte;
+    if (byte >= 0x80 && byte <= 0xAF) code = 0x410 + (byte - 0x80);
+    if (byte >= 0xE0 && byte <= 0xEF) code = 0x440 + (byte - 0xE0);
+    if (byte == 0xF0) code = 0x401;
+    if (byte == 0xF1) code = 0x451;
+    if (code < 0x80) {
+      text += c;
+    } else {
+      text += static_cast<char>(0xC0 | (code >> 6));
+      text += static_cast<char>(0x80 | (code & 0x3F));
+    }
+  }
+  return text;
+}
 
 LegReport read_leg(std::string_view bytes) {
   ReportReading reading = read_report(bytes);
@@ -61,6 +83,31 @@ std::string with_lf_only(std::string bytes) {
   return bytes;
 }
 
+// Replaces line `number` (1-based, CR LF kept) of the report.
+std::string with_line(std::string bytes, int number, std::string_view text) {
+  std::size_t start = 0;
+  for (int k = 1; k < number; ++k) start = bytes.find('\n', start) + 1;
+  const std::size_t end = bytes.find("\r\n", start);
+  return bytes.replace(start, end - start, text);
+}
+
+// The report up to and including line `number`.
+std::string up_to_line(const std::string& bytes, int number) {
+  std::size_t end = 0;
+  for (int k = 0; k < number; ++k) end = bytes.find('\n', end) + 1;
+  return bytes.substr(0, end);
+}
+
+std::string without_line(std::string bytes, int number) {
+  const std::string head = up_to_line(bytes, number - 1);
+  return head + bytes.substr(up_to_line(bytes, number).size());
+}
+
+// A line of an answer: its label, then `rest`.
+std::string answer_line(const auto& label, std::string_view rest) {
+  return std::string(label.view()) + std::string(rest);
+}
+
 TEST(ReportReader, ReadsEveryColumnOfEveryRowWithCrLfOrLfAlone) {
   const std::string bytes = fixture_bytes("small.report");
   ASSERT_NE(bytes.find("\r\n"), std::string::npos);
@@ -79,10 +126,10 @@ TEST(ReportReader, KeepsTheDesignValuesAsPrinted) {
   EXPECT_EQ(small.design.NY.text, "2.85");
   EXPECT_EQ(small.design.GRES.text, "3.40");
   EXPECT_EQ(small.design.SMAXMAX.text, "120.0");
-  EXPECT_EQ(small.design.ETA.text, "0.74");
+  EXPECT_EQ(small.design.ETA.text, "0.67");
   EXPECT_EQ(small.design.PYMAX.value, 612);
   EXPECT_EQ(small.design.GRES.value, 3.4);
-  EXPECT_EQ(small.design.ETA.value, 0.74);
+  EXPECT_EQ(small.design.ETA.value, 0.67);
 }
 
 // The full report of an operational landing, 600 kg, steel, 20/12 mm, 60/40 mm, as
@@ -108,6 +155,85 @@ TEST(ReportReader, ReadsAFullReport) {
   }
 }
 
+void expect_answers(const DesignInputs& read, const std::array<std::string, 9>& printed) {
+  const PrintedNumber* fields[] = {&read.PRPOS, &read.GS,   &read.SKR, &read.PO, &read.PARMAT,
+                                   &read.DELN,  &read.DELK, &read.BN,  &read.BK};
+  for (std::size_t k = 0; k < printed.size(); ++k) {
+    SCOPED_TRACE("answer " + std::to_string(k + 1));
+    EXPECT_EQ(fields[k]->text, printed[k]);
+    EXPECT_EQ(fields[k]->value, std::stod(printed[k]));
+  }
+}
+
+TEST(ReportReader, KeepsTheNineAnswersAsPrinted) {
+  expect_answers(read_leg(fixture_bytes("small.report")).inputs,
+                 {"1", "500", "9.0", "2.50", "3", "18", "10", "55", "35"});
+  expect_answers(read_leg(fixture_bytes("typical.report")).inputs,
+                 {"1", "600", "10.0", "2.00", "3", "20", "12", "60", "40"});
+}
+
+// A value wider than its field pushes the rest of its line to the right.
+TEST(ReportReader, ReadsAnswersWiderThanTheirFields) {
+  std::string bytes =
+      with_line(fixture_bytes("small.report"), 6,
+                answer_line(label::kWeight, "123456") + std::string(label::kWingArea.view()) +
+                    "12345.5" + std::string(label::kWingAreaUnit.view()));
+  bytes = with_line(bytes, 5, answer_line(label::kLandingCase, "-32768"));
+  bytes =
+      with_line(bytes, 16, answer_line(label::kEndWidth, "1000") + std::string(label::kMm.view()));
+  const LegReport leg = read_leg(bytes);
+  EXPECT_EQ(leg.inputs.GS.text, "123456");
+  EXPECT_EQ(leg.inputs.SKR.text, "12345.5");
+  EXPECT_EQ(leg.inputs.PRPOS.text, "-32768");
+  EXPECT_EQ(leg.inputs.BK.text, "1000");
+}
+
+// A report converted to UTF-8 reads as the report itself: every answer, value and
+// row, with CR LF or LF alone, with or without a byte-order mark.
+TEST(ReportReader, ReadsAReportConvertedToUtf8) {
+  for (const char* fixture : {"small.report", "typical.report"}) {
+    SCOPED_TRACE(fixture);
+    const std::string cp866 = fixture_bytes(fixture);
+    const LegReport original = read_leg(cp866);
+    const std::string utf8 = utf8_from_cp866(cp866);
+    ASSERT_NE(utf8, cp866);
+    for (const std::string& bytes :
+         {utf8, with_lf_only(utf8), std::string("\xEF\xBB\xBF") + utf8}) {
+      const LegReport converted = read_leg(bytes);
+      expect_rows(converted.points, original.points);
+      EXPECT_EQ(converted.inputs.PARMAT.text, original.inputs.PARMAT.text);
+      EXPECT_EQ(converted.inputs.BK.text, original.inputs.BK.text);
+      EXPECT_EQ(converted.design.SMAXMAX.text, original.design.SMAXMAX.text);
+      EXPECT_EQ(converted.design.ETA.text, original.design.ETA.text);
+    }
+  }
+}
+
+TEST(ReportEncoding, TellsUtf8WithCyrillicFromCodePage866) {
+  const std::string cp866 = fixture_bytes("typical.report");
+  EXPECT_FALSE(is_utf8_with_cyrillic(cp866));
+  EXPECT_TRUE(is_utf8_with_cyrillic(utf8_from_cp866(cp866)));
+  EXPECT_FALSE(is_utf8_with_cyrillic("   1    750      0\r\n"));  // ASCII: the same in both
+  EXPECT_FALSE(is_utf8_with_cyrillic(""));
+  EXPECT_FALSE(is_utf8_with_cyrillic("\xC3\xA9t\xC3\xA9"));         // UTF-8, no Cyrillic
+  EXPECT_FALSE(is_utf8_with_cyrillic("\xD0\x90\xC0\x80"));          // an overlong form
+  EXPECT_FALSE(is_utf8_with_cyrillic("\xD0\x90\xED\xA0\x80"));      // a surrogate
+  EXPECT_FALSE(is_utf8_with_cyrillic("\xD0\x90\xD0"));              // cut short
+  EXPECT_FALSE(is_utf8_with_cyrillic("\xD0\x90\xF4\x90\x80\x80"));  // beyond U+10FFFF
+  // The code page 866 letters that a two-byte UTF-8 form could start with (Ё, ё are
+  // 0xF0, 0xF1) are followed by letters, never by continuation bytes.
+  EXPECT_FALSE(is_utf8_with_cyrillic("\xF0\xAB\xAA"));  // "Ёлк"
+  EXPECT_TRUE(is_utf8_with_cyrillic("\xD0\x81"));       // Ё
+}
+
+TEST(ReportEncoding, ShowsAnyFileNameAsValidUtf8) {
+  EXPECT_EQ(valid_utf8("runs/лег.out"), "runs/лег.out");
+  EXPECT_EQ(valid_utf8("a\xFF"
+                       "b\xD0"),
+            "a\xEF\xBF\xBD"
+            "b\xEF\xBF\xBD");
+}
+
 // The report of a search that gave up holds the warning inside its body.
 TEST(ReportReader, NotesTheWarningLine) {
   std::string bytes = fixture_bytes("small.report");
@@ -131,29 +257,12 @@ TEST(ReportLabels, AreTheReportsCodePage866Bytes) {
   EXPECT_EQ(label::kWarning.size(), 45u);
 }
 
-// Replaces line `number` (1-based, CR LF kept) of the report.
-std::string with_line(std::string bytes, int number, std::string_view text) {
-  std::size_t start = 0;
-  for (int k = 1; k < number; ++k) start = bytes.find('\n', start) + 1;
-  const std::size_t end = bytes.find("\r\n", start);
-  return bytes.replace(start, end - start, text);
-}
-
-// The report up to and including line `number`.
-std::string up_to_line(const std::string& bytes, int number) {
-  std::size_t end = 0;
-  for (int k = 0; k < number; ++k) end = bytes.find('\n', end) + 1;
-  return bytes.substr(0, end);
-}
-
-std::string without_line(std::string bytes, int number) {
-  const std::string head = up_to_line(bytes, number - 1);
-  return head + bytes.substr(up_to_line(bytes, number).size());
-}
-
-// In small.report: line 1 holds Pymax=, line 4 the margins heading, line 5 their
+// In small.report: lines 1 to 18 the title and the answers (prpos on line 5, Gs and
+// Skr on 6, po on 7, parmat on 10, deln, delk on 12, 13, bn, bk on 15, 16); then,
+// counted from kHead, line 1 holds Pymax=, line 4 the margins heading, line 5 their
 // values, line 7 the table header, line 8 the blank line, lines 9 to 20 the rows,
 // lines 22 to 24 the credits.
+constexpr int kHead = 18;
 const std::string& small() {
   static const std::string bytes = fixture_bytes("small.report");
   return bytes;
@@ -199,62 +308,112 @@ INSTANTIATE_TEST_SUITE_P(
                   0, 0},
         FaultCase{"header misspelt",
                   [] {
-                    return with_line(small(), 7,
+                    return with_line(small(), kHead + 7,
                                      "   i     zo     yo     z     y      dz"
                                      "     dy      Sx       SMAX");
                   },
                   ReportFault::kNoPointTable, 0, 0},
-        FaultCase{
-            "header with a trailing space",
-            [] { return with_line(small(), 7, std::string(label::kTableHeader.view()) + " "); },
-            ReportFault::kNoPointTable, 0, 0},
-        FaultCase{"no Pymax line", [] { return without_line(small(), 1); }, ReportFault::kNoPymax,
-                  0, 0},
-        FaultCase{"Pymax after the table",
-                  [] { return without_line(small(), 1) + up_to_line(small(), 1); },
+        FaultCase{"header with a trailing space",
+                  [] {
+                    return with_line(small(), kHead + 7,
+                                     std::string(label::kTableHeader.view()) + " ");
+                  },
+                  ReportFault::kNoPointTable, 0, 0},
+        FaultCase{"no Pymax line", [] { return without_line(small(), kHead + 1); },
                   ReportFault::kNoPymax, 0, 0},
-        FaultCase{
-            "Pymax not a number",
-            [] { return with_line(small(), 1, std::string(label::kPymaxLine.view()) + "  6l2"); },
-            ReportFault::kMalformedValues, 1, 0},
-        FaultCase{"no margins heading", [] { return without_line(small(), 4); },
+        FaultCase{"Pymax after the table",
+                  [] { return without_line(small(), kHead + 1) + up_to_line(small(), kHead + 1); },
+                  ReportFault::kNoPymax, 0, 0},
+        FaultCase{"Pymax not a number",
+                  [] {
+                    return with_line(small(), kHead + 1,
+                                     std::string(label::kPymaxLine.view()) + "  6l2");
+                  },
+                  ReportFault::kMalformedValues, kHead + 1, 0},
+        FaultCase{"no margins heading", [] { return without_line(small(), kHead + 4); },
                   ReportFault::kNoMargins, 0, 0},
         FaultCase{"margins heading just above the table",
-                  [] { return without_line(without_line(small(), 6), 5); }, ReportFault::kNoMargins,
-                  0, 0},
+                  [] { return without_line(without_line(small(), kHead + 6), kHead + 5); },
+                  ReportFault::kNoMargins, 0, 0},
         FaultCase{"four margin values",
                   [] {
-                    return with_line(small(), 5,
+                    return with_line(small(), kHead + 5,
                                      "     2.85          3.40           58          120.0");
                   },
-                  ReportFault::kMalformedValues, 5, 0},
+                  ReportFault::kMalformedValues, kHead + 5, 0},
         FaultCase{"a letter in a row", [] { return fixture_bytes("malformed_row.report"); },
-                  ReportFault::kMalformedRow, 13, 5},
+                  ReportFault::kMalformedRow, kHead + 13, 5},
         FaultCase{"a row with eight numbers",
-                  [] { return with_line(small(), 13, kGoodRow5.substr(0, 55)); },
-                  ReportFault::kMalformedRow, 13, 5},
+                  [] { return with_line(small(), kHead + 13, kGoodRow5.substr(0, 55)); },
+                  ReportFault::kMalformedRow, kHead + 13, 5},
         FaultCase{"a row with ten numbers",
-                  [] { return with_line(small(), 13, kGoodRow5 + "      1.0"); },
-                  ReportFault::kMalformedRow, 13, 5},
+                  [] { return with_line(small(), kHead + 13, kGoodRow5 + "      1.0"); },
+                  ReportFault::kMalformedRow, kHead + 13, 5},
         FaultCase{"a row out of order",
-                  [] { return with_line(small(), 13, "   6" + kGoodRow5.substr(4)); },
-                  ReportFault::kMalformedRow, 13, 5},
+                  [] { return with_line(small(), kHead + 13, "   6" + kGoodRow5.substr(4)); },
+                  ReportFault::kMalformedRow, kHead + 13, 5},
         FaultCase{"a fractional point number",
-                  [] { return with_line(small(), 13, " 5.0" + kGoodRow5.substr(4)); },
-                  ReportFault::kMalformedRow, 13, 5},
-        FaultCase{"a value that is not finite",
-                  [] { return with_line(small(), 13, kGoodRow5.substr(0, 57) + "     inf"); },
-                  ReportFault::kMalformedRow, 13, 5},
-        FaultCase{"a blank line inside the table", [] { return with_line(small(), 13, "  "); },
-                  ReportFault::kMalformedRow, 13, 5},
-        FaultCase{"the table cut after six rows", [] { return up_to_line(small(), 14); },
-                  ReportFault::kShortTable, 0, 6},
-        FaultCase{"the table cut after the header", [] { return up_to_line(small(), 8); },
-                  ReportFault::kShortTable, 0, 0},
+                  [] { return with_line(small(), kHead + 13, " 5.0" + kGoodRow5.substr(4)); },
+                  ReportFault::kMalformedRow, kHead + 13, 5},
         FaultCase{
-            "six rows, then the credits",
-            [] { return up_to_line(small(), 14) + small().substr(up_to_line(small(), 21).size()); },
-            ReportFault::kMalformedRow, 15, 7}),
+            "a value that is not finite",
+            [] { return with_line(small(), kHead + 13, kGoodRow5.substr(0, 57) + "     inf"); },
+            ReportFault::kMalformedRow, kHead + 13, 5},
+        FaultCase{"a blank line inside the table",
+                  [] { return with_line(small(), kHead + 13, "  "); }, ReportFault::kMalformedRow,
+                  kHead + 13, 5},
+        FaultCase{"the table cut after six rows", [] { return up_to_line(small(), kHead + 14); },
+                  ReportFault::kShortTable, 0, 6},
+        FaultCase{"the table cut after the header", [] { return up_to_line(small(), kHead + 8); },
+                  ReportFault::kShortTable, 0, 0},
+        FaultCase{"six rows, then the credits",
+                  [] {
+                    return up_to_line(small(), kHead + 14) +
+                           small().substr(up_to_line(small(), kHead + 21).size());
+                  },
+                  ReportFault::kMalformedRow, kHead + 15, 7},
+        FaultCase{"no landing case line", [] { return without_line(small(), 5); },
+                  ReportFault::kNoInput, 0, 0},
+        FaultCase{"no thickness at the wheel", [] { return without_line(small(), 13); },
+                  ReportFault::kNoInput, 0, 0},
+        FaultCase{"the answers after the table",
+                  [] {
+                    return small().substr(up_to_line(small(), kHead).size()) +
+                           up_to_line(small(), kHead);
+                  },
+                  ReportFault::kNoInput, 0, 0},
+        FaultCase{"a fractional landing case",
+                  [] { return with_line(small(), 5, answer_line(label::kLandingCase, " 1.5")); },
+                  ReportFault::kMalformedValues, 5, 0},
+        FaultCase{"a letter in the weight",
+                  [] {
+                    return with_line(small(), 6,
+                                     answer_line(label::kWeight, " 5O0") +
+                                         std::string(label::kWingArea.view()) + " 9.0 m2");
+                  },
+                  ReportFault::kMalformedValues, 6, 0},
+        FaultCase{"no wing area after the weight",
+                  [] { return with_line(small(), 6, answer_line(label::kWeight, "  500")); },
+                  ReportFault::kMalformedValues, 6, 0},
+        FaultCase{"a thickness without its unit",
+                  [] { return with_line(small(), 12, answer_line(label::kRootThickness, " 18")); },
+                  ReportFault::kMalformedValues, 12, 0},
+        FaultCase{"two numbers for a width",
+                  [] {
+                    return with_line(
+                        small(), 15,
+                        answer_line(label::kRootWidth, " 55 56") + std::string(label::kMm.view()));
+                  },
+                  ReportFault::kMalformedValues, 15, 0},
+        FaultCase{"material code 7",
+                  [] { return with_line(small(), 10, answer_line(label::kMaterial2, " 7")); },
+                  ReportFault::kUnknownMaterial, 10, 0},
+        FaultCase{"material code 0",
+                  [] { return with_line(small(), 10, answer_line(label::kMaterial2, " 0")); },
+                  ReportFault::kUnknownMaterial, 10, 0},
+        FaultCase{"UTF-8 with a sign no report holds",
+                  [] { return with_line(utf8_from_cp866(small()), 3, "  (учебная версия) Ω"); },
+                  ReportFault::kNotCp866, 3, 0}),
     [](const ::testing::TestParamInfo<FaultCase>& info) {
       std::string name = info.param.what;
       for (char& c : name) {
@@ -273,6 +432,15 @@ TEST(ReportReader, DescribesEachFaultInItsOwnWords) {
             "malformed point-table row: point 5 and eight numbers expected");
   EXPECT_EQ(describe({ReportFault::kShortTable, 0, 6}),
             "the report ends after 6 of the 12 point-table rows");
+  EXPECT_EQ(describe({ReportFault::kNoInput, 0, 0, "delk"}),
+            "no line of the answer delk= above the point table");
+  EXPECT_EQ(describe({ReportFault::kMalformedValues, 6, 0, "Gs"}),
+            "malformed line of the answer Gs=");
+  EXPECT_EQ(describe({ReportFault::kUnknownMaterial, 10}),
+            "the material code parmat= names none of the materials 1 to 6");
+  EXPECT_EQ(describe({ReportFault::kNotCp866, 3}),
+            "the report is not in code page 866: it is UTF-8 with a character that no report of "
+            "vimtak holds");
 }
 
 }  // namespace

@@ -8,60 +8,65 @@
 namespace vimtak::plot {
 namespace {
 
-struct RangeCase {
-  double largest;
-  double step;
-  double top;
+struct PositionCase {
+  double ratio;
+  double position;
 };
 
-// A round step (1, 2, 2.5 or 5 times a power of ten), at most five of them.
-TEST(StressScale, ReachesTheLargestStressInAtMostFiveRoundSteps) {
-  const RangeCase cases[] = {
-      {164.1, 50, 200},  // 25 would take seven steps
-      {119.4, 25, 125}, {125.0, 25, 125},  {125.1, 50, 150}, {30.8, 10, 40}, {5.0, 1, 5},
-      {0.73, 0.2, 0.8}, {1200, 250, 1250}, {0.0, 0.2, 1.0},  // an unstressed leg still gets a scale
+// Logarithmic in the ratio, the reference at the middle: each doubling of the stress
+// is a quarter of the scale.
+TEST(StressScale, PlacesRatiosOnALogarithmicScaleWithTheReferenceInTheMiddle) {
+  const PositionCase cases[] = {
+      {1.0, 0.5}, {2.0, 0.75}, {0.5, 0.25}, {4.0, 1.0}, {0.25, 0.0}, {std::sqrt(2.0), 0.625},
+      {0.0, 0.0}, {0.1, 0.0},  {9.0, 1.0},  // beyond the ends: the ends
   };
-  for (const RangeCase& c : cases) {
-    SCOPED_TRACE("largest " + std::to_string(c.largest));
-    const StressScale scale(c.largest);
-    EXPECT_DOUBLE_EQ(scale.step(), c.step);
-    EXPECT_DOUBLE_EQ(scale.top(), c.top);
+  for (const PositionCase& c : cases) {
+    SCOPED_TRACE("ratio " + std::to_string(c.ratio));
+    EXPECT_NEAR(scale_position(c.ratio), c.position, 1e-12);
   }
-}
-
-TEST(StressScale, TicksRunFromZeroToTheTopByTheStep) {
-  const StressScale scale(164.1);
-  const std::vector<double> expected{0, 50, 100, 150, 200};
-  EXPECT_EQ(scale.ticks(), expected);
-  EXPECT_EQ(StressScale(0.73).ticks().size(), 5u);
 }
 
 struct ColourCase {
-  double stress;
+  double ratio;
   Rgb colour;
+  int tolerance = 0;  // between stops the log leaves the last bit of the position open
 };
 
-// On the scale 0..200: the stops at 0, 50, 100, 150, 200, and between them each
-// component moves linearly.
-TEST(StressScale, ColoursFollowTheStopsLinearly) {
-  const StressScale scale(200);
+// The stops at the positions of 1/4, 1/2, 1 (from below and from above), 2 and 4;
+// between them each component moves linearly with the position.
+TEST(StressScale, ColoursFollowTheStopsWithABreakAtTheReference) {
   const ColourCase cases[] = {
-      {0, kStressStops[0].colour},
-      {50, kStressStops[1].colour},
-      {100, kStressStops[2].colour},
-      {150, kStressStops[3].colour},
-      {200, kStressStops[4].colour},
+      {0.25, kStressStops[0].colour},
+      {0.5, kStressStops[1].colour},
+      {1.0, kStressStops[2].colour},  // at the reference: still the cool side
+      {1.0000001, kStressStops[3].colour},
+      {2.0, kStressStops[4].colour},
+      {4.0, kStressStops[5].colour},
       // Halfway between 0x2c4fb8 and 0x1f9ec4: (44+31)/2, (79+158)/2, (184+196)/2.
-      {25, {38, 119, 190}},
-      // A fifth of the way from 0x45b649 to 0xf0b323: 69+0.2*171, 182-0.2*3, 73-0.2*38.
-      {110, {103, 181, 65}},
-      {-150, kStressStops[3].colour},  // by magnitude
-      {260, kStressStops[4].colour},   // beyond the top
+      {std::sqrt(0.125), {38, 119, 190}, 1},
+      // Halfway between 0xd62f1f and 0x67001f.
+      {std::sqrt(8.0), {159, 24, 31}, 1},
+      {0.0, kStressStops[0].colour},  // no stress
+      {100, kStressStops[5].colour},  // beyond the top
   };
   for (const ColourCase& c : cases) {
-    SCOPED_TRACE("stress " + std::to_string(c.stress));
-    EXPECT_EQ(scale.colour(c.stress), c.colour);
+    SCOPED_TRACE("ratio " + std::to_string(c.ratio));
+    const Rgb colour = ratio_colour(c.ratio);
+    EXPECT_NEAR(colour.red, c.colour.red, c.tolerance);
+    EXPECT_NEAR(colour.green, c.colour.green, c.tolerance);
+    EXPECT_NEAR(colour.blue, c.colour.blue, c.tolerance);
   }
+}
+
+// The colour depends on the stress over the reference alone, by magnitude.
+TEST(StressScale, ColoursAStressByItsRatioToTheReference) {
+  const StressScale steel(80.0);      // 120 / 1.5
+  const StressScale aluminium(36.0);  // 54 / 1.5
+  EXPECT_EQ(steel.colour(40.0), aluminium.colour(18.0));
+  EXPECT_EQ(steel.colour(-120.0), aluminium.colour(54.0));
+  EXPECT_EQ(steel.colour(80.0), kStressStops[2].colour);
+  EXPECT_NE(steel.colour(40.0), aluminium.colour(40.0));
+  EXPECT_DOUBLE_EQ(aluminium.ratio(-54.0), 1.5);
 }
 
 TEST(StressScale, WritesColoursAsSvgHex) {

@@ -78,6 +78,22 @@ std::vector<const XmlElement*> XmlTree::children(const XmlElement& parent) const
   return found;
 }
 
+std::vector<const XmlElement*> XmlTree::with_class_within(const XmlElement& ancestor,
+                                                          std::string_view css_class) const {
+  std::vector<const XmlElement*> found;
+  const int top = static_cast<int>(index_of(ancestor));
+  for (const XmlElement& element : elements) {
+    if (element.attribute("class") != css_class) continue;
+    for (int at = element.parent; at >= 0; at = elements[at].parent) {
+      if (at == top) {
+        found.push_back(&element);
+        break;
+      }
+    }
+  }
+  return found;
+}
+
 XmlTree parse_xml(std::string_view document) {
   ParseState state;
   XML_Parser parser = XML_ParserCreate("UTF-8");

@@ -31,6 +31,13 @@ struct XmlTree {
   // Elements whose parent carries the class.
   std::vector<const XmlElement*> inside_class(std::string_view css_class) const;
   std::vector<const XmlElement*> children(const XmlElement& parent) const;
+  // Elements carrying the class anywhere below `ancestor`.
+  std::vector<const XmlElement*> with_class_within(const XmlElement& ancestor,
+                                                   std::string_view css_class) const;
+  // The position of `element` in document order.
+  std::size_t index_of(const XmlElement& element) const {
+    return static_cast<std::size_t>(&element - elements.data());
+  }
 };
 
 XmlTree parse_xml(std::string_view document);

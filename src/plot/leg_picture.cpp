@@ -1,0 +1,100 @@
+#include "plot/leg_picture.h"
+
+#include <string_view>
+
+#include "input/materials.h"
+#include "plot/svg_document.h"
+
+namespace vimtak::plot {
+namespace {
+
+// The materials of the material question, codes 1 to 6.
+constexpr std::string_view kMaterialNames[] = {"титановый сплав", "алюминиевый сплав",
+                                               "сталь",           "углепластик",
+                                               "стеклопластик",   "базальтопластик"};
+static_assert(std::size(kMaterialNames) == kMaterials.size());
+
+constexpr std::string_view kWarningNote =
+    "Отчет предупреждает: увеличить площади поперечных сечений рессоры.";
+
+bool operational(const DesignInputs& inputs) {
+  return inputs.PRPOS.value == 1;
+}
+
+std::string material_name(const DesignInputs& inputs) {
+  const auto code = static_cast<std::int16_t>(inputs.PARMAT.value);
+  return material_of(code) != nullptr ? std::string(kMaterialNames[code - 1])
+                                      : std::string("материал");
+}
+
+DesignEntry entry(std::string name, std::string label, const PrintedNumber& value,
+                  std::string after = "", std::string before = "") {
+  return {std::move(name), std::move(label), std::move(before), value.text, std::move(after)};
+}
+
+std::vector<DesignEntry> input_entries(const DesignInputs& in) {
+  const std::string landing =
+      operational(in) ? "эксплуатационная работа (prpos = " : "максимальная работа (prpos = ";
+  return {
+      entry("prpos", "Случай посадки", in.PRPOS, ")", landing),
+      entry("gs", "Вес самолета Gs", in.GS, " кг"),
+      entry("skr", "Площадь крыла Skr", in.SKR, " м²"),
+      entry("po", "Давление в пневматике", in.PO, " кг/см²"),
+      entry("parmat", "Материал рессоры", in.PARMAT, ")", material_name(in) + " (parmat = "),
+      entry("deln", "Толщина у заделки deln", in.DELN, " мм"),
+      entry("delk", "Толщина у колеса delk", in.DELK, " мм"),
+      entry("bn", "Ширина у заделки bn", in.BN, " мм"),
+      entry("bk", "Ширина у колеса bk", in.BK, " мм"),
+  };
+}
+
+}  // namespace
+
+LegPicture picture_of(const LegReport& report) {
+  LegPicture picture;
+  for (int i = 0; i < KT; ++i) {
+    const PointRow& row = report.points[i];
+    picture.undeformed[i] = {row.X0, row.Y0};
+    picture.deflected[i] = {row.X, row.Y};
+    picture.stress[i] = row.MSMAX;
+  }
+  const DesignInputs& in = report.inputs;
+  const DesignValues& d = report.design;
+  const Material* material = material_of(static_cast<std::int16_t>(in.PARMAT.value));
+  const double SB = material != nullptr ? material->SB.value() : 0;
+  picture.reference_is_ultimate = !operational(in);
+  picture.reference_stress = picture.reference_is_ultimate ? SB : SB / kSafetyFactor;
+  if (!(picture.reference_stress > 0)) picture.reference_stress = 1;
+  picture.reference_printed = fixed_text(picture.reference_stress, 1);
+  picture.load_printed = d.PYMAX.text;
+  picture.title = "Рессорная стойка шасси под нагрузкой Pymax = " + d.PYMAX.text +
+                  " кг, перегрузка ny = " + d.NY.text;
+  picture.inputs = input_entries(in);
+
+  const std::string SB_text = decimal_text(SB, 1);
+  DesignEntry reference =
+      picture.reference_is_ultimate
+          ? DesignEntry{"ultimate", "Предел прочности σв", "", picture.reference_printed, " кг/мм²"}
+          : DesignEntry{"allowable", "Допускаемое [σ] = σв/f",
+                        SB_text + "/" + decimal_text(kSafetyFactor) + " = ",
+                        picture.reference_printed, " кг/мм²"};
+  picture.results = {
+      entry("pymax", "Нагрузка на колесо Pymax", d.PYMAX, " кг"),
+      entry("ny", "Перегрузка ny", d.NY),
+      entry("smaxmax", "Наибольшее напряжение Smax", d.SMAXMAX, " кг/мм²"),
+      std::move(reference),
+      entry("eta", "Коэфф. избытка прочности η", d.ETA,
+            picture.reference_is_ultimate ? " (не вычисляется)" : ""),
+      entry("gres", "Масса рессоры Gст", d.GRES, " кг"),
+  };
+  if (picture.reference_is_ultimate)
+    picture.notes.push_back(
+        {"Случай максимальной работы: коэффициент η не вычисляется, цвета "
+         "отнесены к пределу прочности σв = " +
+             SB_text + " кг/мм².",
+         false});
+  if (report.warning) picture.notes.push_back({std::string(kWarningNote), true});
+  return picture;
+}
+
+}  // namespace vimtak::plot
