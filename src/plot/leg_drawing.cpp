@@ -271,8 +271,10 @@ Layout layout_for(std::span<const LegPicture> pictures, std::string_view title) 
 
 // The frame of panel `k`: the first panel's grid and scale, moved to its place.
 DrawingFrame panel_frame(const Layout& layout, std::size_t k) {
-  const auto column = static_cast<double>(k % static_cast<std::size_t>(layout.columns));
-  const auto row = static_cast<double>(k / static_cast<std::size_t>(layout.columns));
+  const auto columns = static_cast<std::size_t>(layout.columns);
+  const std::size_t whole_rows = k / columns;  // the panels above k
+  const auto column = static_cast<double>(k % columns);
+  const auto row = static_cast<double>(whole_rows);
   const SvgPoint first = layout.frame.corner();
   return layout.frame.moved_to({first.x + column * (layout.panel_width + kPanelGap),
                                 first.y + row * (layout.panel_height + kPanelGap)});
