@@ -105,10 +105,15 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 struct IntegerFieldCase {
+  const char* name;
   std::int32_t value;
   int width;
   std::string text;
 };
+
+void PrintTo(const IntegerFieldCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class IntegerFieldAtBoundary : public ::testing::TestWithParam<IntegerFieldCase> {};
 
@@ -120,11 +125,13 @@ TEST_P(IntegerFieldAtBoundary, GivesExactText) {
   EXPECT_EQ(line.view(), "|" + c.text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Extremes, IntegerFieldAtBoundary,
-                         ::testing::Values(IntegerFieldCase{-32768, 2, "-32768"},
-                                           IntegerFieldCase{32767, 9, "    32767"},
-                                           IntegerFieldCase{0, 9, "        0"},
-                                           IntegerFieldCase{INT32_MIN, 9, "-2147483648"}));
+INSTANTIATE_TEST_SUITE_P(
+    Extremes, IntegerFieldAtBoundary,
+    ::testing::Values(IntegerFieldCase{"smallest_16_bit", -32768, 2, "-32768"},
+                      IntegerFieldCase{"largest_16_bit", 32767, 9, "    32767"},
+                      IntegerFieldCase{"zero", 0, 9, "        0"},
+                      IntegerFieldCase{"smallest_32_bit", INT32_MIN, 9, "-2147483648"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace vimtak::testing
