@@ -122,6 +122,12 @@ int ReplacedFile::commit() {
   return 0;
 }
 
+void ReplacedFile::leave() {
+  if (fd_ >= 0 && !standard_output_) ::close(fd_);
+  fd_ = -1;
+  temporary_ = false;
+}
+
 void ReplacedFile::discard() {
   if (fd_ >= 0 && !standard_output_) ::close(fd_);
   fd_ = -1;

@@ -44,6 +44,9 @@ class ReplacedFile {
   int commit();
   // Closes and removes the temporary file now; the target stays as it was.
   void discard();
+  // Closes the temporary file and leaves it where it is, the target as it was: a named
+  // partial file that a later run continues.
+  void leave();
 
   const std::string& target() const { return target_; }
   // The file being written: the temporary file, or the target written directly.

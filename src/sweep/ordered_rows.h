@@ -16,9 +16,11 @@ namespace vimtak::sweep {
 class OrderedRows {
  public:
   using Writer = std::function<void(std::string_view row)>;
-  explicit OrderedRows(Writer write) : write_(std::move(write)) {}
+  // The rows numbered before `first` are written already.
+  explicit OrderedRows(Writer write, std::uint64_t first = 0)
+      : write_(std::move(write)), next_(first) {}
 
-  // Row `index` (each number 0, 1, 2, ... exactly once, in any order).
+  // Row `index` (each number from `first` on exactly once, in any order).
   void add(std::uint64_t index, std::string row);
   // Writes the rows still waiting behind a gap, in order: for a run cut short.
   void write_waiting();

@@ -10,8 +10,8 @@ namespace vimtak::sweep {
 namespace {
 
 // CRC-64/XZ: the ECMA-182 polynomial, reflected, all ones in and out.
-using Crc64 = boost::crc_optimal<64, 0x42F0E1EBA9EA3693, 0xFFFFFFFFFFFFFFFF, 0xFFFFFFFFFFFFFFFF,
-                                 true, true>;
+using Crc64 =
+    boost::crc_optimal<64, 0x42F0E1EBA9EA3693, 0xFFFFFFFFFFFFFFFF, 0xFFFFFFFFFFFFFFFF, true, true>;
 
 constexpr std::string_view kMarkStart = "# vimtak-sweep ";
 
@@ -59,8 +59,8 @@ GridMark grid_mark(std::string_view design_file, std::uint64_t designs, const Sh
 }
 
 std::string first_line(const GridMark& mark) {
-  std::string line = std::string(kMarkStart) + mark.version + " grid " + mark.fingerprint +
-                     " of " + std::to_string(mark.designs) + " designs";
+  std::string line = std::string(kMarkStart) + mark.version + " grid " + mark.fingerprint + " of " +
+                     std::to_string(mark.designs) + " designs";
   if (!mark.shard.whole()) line += " shard " + mark.shard.text();
   return line + '\n';
 }
@@ -85,8 +85,8 @@ std::optional<GridMark> read_first_line(std::string_view line) {
 }
 
 std::string describe(const GridMark& mark) {
-  return "grid " + mark.fingerprint + " of " + std::to_string(mark.designs) +
-         " designs, version " + mark.version;
+  return "grid " + mark.fingerprint + " of " + std::to_string(mark.designs) + " designs, version " +
+         mark.version;
 }
 
 bool is_cut_short_line(std::string_view line) {

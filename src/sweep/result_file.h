@@ -37,8 +37,7 @@ struct GridMark {
 
   // The same grid and version, whatever the shard.
   bool same_grid(const GridMark& other) const {
-    return version == other.version && fingerprint == other.fingerprint &&
-           designs == other.designs;
+    return version == other.version && fingerprint == other.fingerprint && designs == other.designs;
   }
   friend bool operator==(const GridMark&, const GridMark&) = default;
 };

@@ -44,11 +44,11 @@ class Input {
   explicit Input(std::string path) : path_(std::move(path)), lines_(path_) {}
 
   void read_head() {
-    if (!lines_.opened())
-      throw Refusal{"cannot read " + path_ + ": " + std::strerror(errno)};
+    if (!lines_.opened()) throw Refusal{"cannot read " + path_ + ": " + std::strerror(errno)};
     std::optional<GridMark> mark;
     if (lines_.next() && lines_.ended()) mark = read_first_line(lines_.line());
-    if (!mark) throw Refusal{path_ + ": not a result file of vimtak-sweep (its first line names no grid)"};
+    if (!mark)
+      throw Refusal{path_ + ": not a result file of vimtak-sweep (its first line names no grid)"};
     mark_ = *mark;
     std::optional<char> separator;
     if (lines_.next() && lines_.ended()) separator = separator_of_header(lines_.line());
@@ -64,8 +64,7 @@ class Input {
     while (lines_.next()) {
       const std::string& line = lines_.line();
       if (is_cut_short_line(line) && lines_.ended()) continue;
-      const std::optional<std::uint64_t> design =
-          design_number_of(line, separator_, mark_.designs);
+      const std::optional<std::uint64_t> design = design_number_of(line, separator_, mark_.designs);
       if (!lines_.ended() || !design || cell_count(line, separator_) != columns_)
         throw Refusal{where() + ": a damaged row (--resume completes the run that wrote it)"};
       if (!mark_.shard.position(*design - 1))
@@ -187,8 +186,8 @@ std::uint64_t join_rows(std::vector<std::unique_ptr<Input>>& inputs, const Shard
       Input& input = *inputs[file];
       next.pop();
       if (input.row() != row)
-        throw Refusal{"design " + std::to_string(design) + " differs between " + where +
-                      " and " + input.where()};
+        throw Refusal{"design " + std::to_string(design) + " differs between " + where + " and " +
+                      input.where()};
       input.advance();
       if (!input.at_end()) next.emplace(input.design(), file);
     }
@@ -229,7 +228,8 @@ int merge_results(const std::string& out_path, const std::vector<std::string>& p
       return kStatusFailed;
     }
     const std::string done = out_path + ": " + std::to_string(written) + " designs from " +
-                             std::to_string(paths.size()) + (paths.size() == 1 ? " file\n" : " files\n");
+                             std::to_string(paths.size()) +
+                             (paths.size() == 1 ? " file\n" : " files\n");
     std::fwrite(done.data(), 1, done.size(), stderr);
     return 0;
   } catch (const Refusal& refusal) {

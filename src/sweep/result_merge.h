@@ -19,6 +19,6 @@
 
 namespace vimtak::sweep {
 
-int merge_results(const std::string& out_path, const std::vector<std::string>& inputs);
+int merge_results(const std::string& out_path, const std::vector<std::string>& paths);
 
 }  // namespace vimtak::sweep

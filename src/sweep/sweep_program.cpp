@@ -1,6 +1,7 @@
 #include "sweep/sweep_program.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,10 +15,11 @@
 #include "core/replaced_file.h"
 #include "sweep/command_line.h"
 #include "sweep/design_grid.h"
+#include "sweep/earlier_rows.h"
 #include "sweep/ordered_rows.h"
+#include "sweep/progress.h"
 #include "sweep/result_file.h"
 #include "sweep/result_merge.h"
-#include "sweep/progress.h"
 #include "sweep/result_table.h"
 #include "sweep/sweep_summary.h"
 #include "sweep/worker_pool.h"
@@ -98,7 +100,9 @@ class StopSignals {
 
 // The result file, or standard output for "-". The rows go to `<RESULTS>.partial`
 // beside it, renamed over it when the run is done (cut short or not), so a reader of
-// the result file never sees half of it. A write error is kept and reported by close.
+// the result file never sees half of it. When a write fails (a full disk, a file-size
+// limit), the partial file stays as far as it was written, for --resume; the result
+// file stays as it was.
 class ResultFile {
  public:
   explicit ResultFile(const std::string& path) : path_(path) {
@@ -109,14 +113,32 @@ class ResultFile {
     }
   }
 
-  bool open(std::string& error) { return succeeded(file_->open(), error); }
-  void write(std::string_view text) { static_cast<void>(file_->write(text)); }
-  // Puts the complete file in place; false, with the target untouched and the partial
-  // file removed, when any step failed.
-  bool close(std::string& error) { return succeeded(file_->commit(), error); }
+  // Creates the partial file anew, or continues it as it stands.
+  bool open(bool append, std::string& error) {
+    return succeeded(
+        file_->open(append ? ReplacedFile::Existing::Append : ReplacedFile::Existing::Truncate),
+        error);
+  }
+  void write(std::string_view text) {
+    const int error = file_->write(text);
+    if (write_error_ == 0) write_error_ = error;
+  }
+  // Puts the complete file in place. False when a step failed: the result file is as
+  // it was; after a failed write the partial file stays, else it is removed.
+  bool close(std::string& error) {
+    if (write_error_ != 0) {
+      file_->leave();
+      return succeeded(write_error_, error);
+    }
+    return succeeded(file_->commit(), error);
+  }
+  bool write_failed() const { return write_error_ != 0; }
   // Removes the partial file: a run that failed leaves the result file as it was.
   void discard() { file_->discard(); }
+  // Leaves the partial file as it is, for a later --resume.
+  void leave() { file_->leave(); }
   const std::string& path() const { return path_; }
+  const std::string& partial_path() const { return file_->written_path(); }
 
  private:
   static bool succeeded(int code, std::string& error) {
@@ -126,59 +148,85 @@ class ResultFile {
 
   std::string path_;
   std::optional<ReplacedFile> file_;
+  int write_error_ = 0;
+};
+
+// Where a run starts: at the shard's first design, or after the rows of an earlier run.
+struct RunStart {
+  EarlierRows earlier;
+  SweepSummary summary;  // of the rows kept in the file
+  bool append = false;   // the partial file is continued as it stands
 };
 
 // Everything that becomes of a finished design: its row, its count in the summary,
-// the progress line.
+// the progress line. Rows kept from an earlier run count in the summary as well.
 class SweepRecord {
  public:
   SweepRecord(const DesignGrid& grid, const Shard& shard, const ResultLayout& layout,
-              ResultFile& out)
+              ResultFile& out, const RunStart& start, std::uint64_t to_compute)
       : grid_(grid),
         shard_(shard),
         layout_(layout),
-        rows_([&out](std::string_view row) { out.write(row); }),
-        progress_(STDERR_FILENO, shard.count(grid.size())) {}
+        rows_([&out](std::string_view row) { out.write(row); }, start.earlier.kept),
+        summary_(start.summary),
+        progress_(STDERR_FILENO, to_compute) {
+    for (const auto& [position, row] : start.earlier.later) keep(position, row.result, row.text);
+  }
 
-  // The design at `position` within the shard.
+  // A design at `position` within the shard, just computed.
   void take(std::uint64_t position, const DesignResult& result) {
     const std::uint64_t index = shard_.design(position);
-    const DesignAnswers answers = grid_.design(index);
     const InputTexts texts = grid_.input_texts(index);
     rows_.add(position, layout_.row({index + 1, texts, result}));
-    summary_.add(index, grid_.line_of(index), answers, texts, result);
+    count(position, result, texts);
+    ++computed_;
   }
-  void tick() { progress_.update(summary_.finished()); }
+  // A design kept from an earlier run whose row is written again in its place.
+  void keep(std::uint64_t position, const DesignResult& result, std::string row) {
+    rows_.add(position, std::move(row));
+    count(position, result, grid_.input_texts(shard_.design(position)));
+  }
+  void tick() { progress_.update(computed_); }
   void end_progress() { progress_.clear(); }
   void keep_waiting_rows() { rows_.write_waiting(); }
   const SweepSummary& summary() const { return summary_; }
 
  private:
+  void count(std::uint64_t position, const DesignResult& result, const InputTexts& texts) {
+    const std::uint64_t index = shard_.design(position);
+    summary_.add(index, grid_.line_of(index), grid_.design(index), texts, result);
+  }
+
   const DesignGrid& grid_;
   const Shard& shard_;
   const ResultLayout& layout_;
   OrderedRows rows_;
   SweepSummary summary_;
   ProgressLine progress_;
+  std::uint64_t computed_ = 0;
 };
 
-// Runs the pool over the whole grid; no result when the workers cannot be started.
-std::optional<PoolEnd> compute_designs(const DesignGrid& grid, const Shard& shard, int workers,
-                                       SweepRecord& record) {
+// Runs the pool over the designs of the shard that `start` does not hold; no result
+// when the workers cannot be started.
+std::optional<PoolEnd> compute_designs(const DesignGrid& grid, const Shard& shard,
+                                       const RunStart& start, int workers, SweepRecord& record) {
   try {
     const StopSignals stop;
     PoolSetup setup;
-    setup.designs = shard.count(grid.size());
+    setup.designs = shard.count(grid.size()) - start.earlier.taken();
     setup.workers = workers;
     setup.stop_fd = stop.fd();
     setup.on_tick = [&record] { record.tick(); };
+    std::uint64_t position = start.earlier.kept;  // the next position to hand out
+    const auto next_design = [&](std::uint64_t /*task*/) {
+      while (start.earlier.later.count(position) != 0) ++position;
+      const std::uint64_t at = position++;
+      const std::uint64_t index = shard.design(at);
+      return DesignTask{at, SweepDesign{grid.design(index), grid.overrides(index)}};
+    };
     return run_worker_pool(
-        setup,
-        [&grid, &shard](std::uint64_t position) {
-          const std::uint64_t index = shard.design(position);
-          return SweepDesign{grid.design(index), grid.overrides(index)};
-        },
-        [&record](std::uint64_t index, const DesignResult& result) { record.take(index, result); });
+        setup, next_design,
+        [&record](std::uint64_t at, const DesignResult& result) { record.take(at, result); });
   } catch (const std::system_error& failure) {
     record.end_progress();
     complain(std::string("cannot run the workers: ") + failure.what());
@@ -196,7 +244,11 @@ int finish_sweep(PoolEnd end, std::uint64_t designs, SweepRecord& record, Result
   }
   std::string error;
   if (!out.close(error)) {
-    complain("cannot write " + out.path() + ": " + error);
+    complain("cannot write " + out.path() + ": " + error +
+             (out.write_failed() && out.path() != "-"
+                  ? "; the rows written so far are kept in " + out.partial_path() +
+                        " (--resume continues the run)"
+                  : ""));
     return kStatusFailed;
   }
   tell(record.summary().text());
@@ -206,22 +258,85 @@ int finish_sweep(PoolEnd end, std::uint64_t designs, SweepRecord& record, Result
   return kStatusInterrupted;
 }
 
-int sweep_grid(const DesignGrid& grid, const GridMark& mark, const SweepOptions& options) {
+int sweep_grid(const DesignGrid& grid, const GridMark& mark, const ResultLayout& layout,
+               const SweepOptions& options, const RunStart& start) {
   ResultFile out(options.results_path);
   std::string error;
-  if (!out.open(error)) {
+  if (!out.open(start.append, error)) {
     complain("cannot create " + out.path() + ": " + error);
     return kStatusFailed;
   }
-  const ResultLayout layout(grid.separator(), optional_input_columns(grid.optional_inputs()));
-  out.write(first_line(mark) + layout.header());
-  SweepRecord record(grid, options.shard, layout, out);
-  const std::optional<PoolEnd> end = compute_designs(grid, options.shard, options.workers, record);
+  if (!start.earlier.has_head) out.write(first_line(mark) + layout.header());
+  const Shard& shard = options.shard;
+  const std::uint64_t designs = shard.count(grid.size());
+  SweepRecord record(grid, shard, layout, out, start, designs - start.earlier.taken());
+  const std::optional<PoolEnd> end = compute_designs(grid, shard, start, options.workers, record);
   if (!end) {
-    out.discard();
+    // The rows of an earlier run stay for another try.
+    if (start.append)
+      out.leave();
+    else
+      out.discard();
     return kStatusFailed;
   }
-  return finish_sweep(*end, options.shard.count(grid.size()), record, out);
+  return finish_sweep(*end, designs, record, out);
+}
+
+bool file_exists(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0;
+}
+
+// --resume: continues the run into the result file from its partial file, or from the
+// result file of a run cut short, or starts it when there is neither.
+int resume_grid(const DesignGrid& grid, const GridMark& mark, const ResultLayout& layout,
+                const SweepOptions& options) {
+  const std::string& target = options.results_path;
+  const std::string partial = partial_path_of(target);
+  const std::uint64_t designs = options.shard.count(grid.size());
+  const auto kept_nothing = [](std::uint64_t, const DesignResult&) {};
+  if (!file_exists(partial)) {
+    if (!file_exists(target)) {
+      complain("neither " + target + " nor " + partial +
+               " exists; the run starts at its first design");
+      return sweep_grid(grid, mark, layout, options, RunStart{});
+    }
+    // A run cut short by Ctrl-C put its rows in place: they become the partial file again.
+    const EarlierReading done = read_earlier_rows(target, mark, layout, grid, kept_nothing);
+    if (!done.refusal.empty()) {
+      complain(done.refusal);
+      return kStatusBadInput;
+    }
+    if (done.rows.kept == designs && done.rows.left_out == 0) {
+      complain(target + " holds all " + std::to_string(designs) + " designs already");
+      return 0;
+    }
+    if (::rename(target.c_str(), partial.c_str()) != 0) {
+      complain("cannot rename " + target + " to " + partial + ": " + std::strerror(errno));
+      return kStatusFailed;
+    }
+  }
+  RunStart start;
+  const auto count_kept = [&](std::uint64_t position, const DesignResult& result) {
+    const std::uint64_t index = options.shard.design(position);
+    start.summary.add(index, grid.line_of(index), grid.design(index), grid.input_texts(index),
+                      result);
+  };
+  EarlierReading reading = read_earlier_rows(partial, mark, layout, grid, count_kept);
+  if (!reading.refusal.empty()) {
+    complain(reading.refusal);
+    return kStatusBadInput;
+  }
+  start.earlier = std::move(reading.rows);
+  start.append = true;
+  if (::truncate(partial.c_str(), static_cast<off_t>(start.earlier.kept_bytes)) != 0) {
+    complain("cannot continue " + partial + ": " + std::strerror(errno));
+    return kStatusFailed;
+  }
+  complain(partial + " holds " + std::to_string(start.earlier.taken()) + " of " +
+           std::to_string(designs) + " designs; computing the other " +
+           std::to_string(designs - start.earlier.taken()));
+  return sweep_grid(grid, mark, layout, options, start);
 }
 
 }  // namespace
@@ -255,7 +370,10 @@ int run_sweep(const std::vector<std::string_view>& arguments) {
     return kStatusBadInput;
   }
   const GridMark mark = grid_mark(*text, reading.grid.size(), options.shard);
-  return sweep_grid(reading.grid, mark, options);
+  const ResultLayout layout(reading.grid.separator(),
+                            optional_input_columns(reading.grid.optional_inputs()));
+  if (options.resume) return resume_grid(reading.grid, mark, layout, options);
+  return sweep_grid(reading.grid, mark, layout, options, RunStart{});
 }
 
 }  // namespace vimtak::sweep

@@ -3,17 +3,26 @@
 // Reads and checks the design file completely before anything else, so that bad input
 // leaves no result file: a bad command line, a missing or unreadable file or any fault
 // of the grid prints one message on standard error and gives exit status 2. Then it
-// computes every design in the worker pool, writes the result rows in input order as
-// they become ready, shows the progress on standard error when that is a terminal, and
-// ends with the summary on standard error and status 0.
+// computes every design of the grid (or of its shard) in the worker pool, writes the
+// result rows in design order as they become ready, shows the progress on standard
+// error when that is a terminal, and ends with the summary on standard error and
+// status 0.
 //
 // SIGINT (Ctrl-C) or SIGTERM stops the workers; the rows already finished are kept and
 // the file's last line says that the run was cut short; exit status 130.
 //
 // The rows are written to `<RESULTS>.partial` beside the result file and renamed over
 // it at the end, so the result file is always whole: the previous one until the run is
-// done, then the new one. A result file that cannot be written leaves the previous one
-// as it was and no partial file: status 1.
+// done, then the new one. A result file that cannot be created: status 1, nothing
+// written. A write that fails on the way (a full disk, a file-size limit) leaves the
+// previous result file as it was and the partial file as far as it got: status 1.
+//
+// --resume RESULTS continues a run: from RESULTS.partial (a run killed or stopped by a
+// failed write), else from RESULTS (a run cut short by Ctrl-C, which becomes the
+// partial file again), else from the start. It keeps the whole rows (sweep/earlier_rows.h),
+// computes the designs missing and ends with the file an uninterrupted run writes. A
+// file of another grid or shard is refused with status 2 and left as it is; a complete
+// RESULTS is left as it is, status 0. --merge: sweep/result_merge.h.
 #pragma once
 
 #include <string>

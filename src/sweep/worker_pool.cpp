@@ -158,8 +158,9 @@ void Pool::hand_out() {
   for (Worker& worker : workers_) {
     if (next_ == setup_.designs) return;
     if (worker.pid < 0 || worker.design) continue;
-    const TaskMessage task{next_, designs_(next_)};
-    worker.design = next_++;
+    const DesignTask next = designs_(next_++);
+    const TaskMessage task{next.id, next.design};
+    worker.design = next.id;
     // A worker that has gone away is noticed by its result pipe, which then ends.
     write_whole(worker.task_fd, &task, sizeof task);
   }

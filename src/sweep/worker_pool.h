@@ -26,7 +26,7 @@ namespace vimtak::sweep {
 using DesignComputation = DesignResult (*)(const SweepDesign&);
 
 struct PoolSetup {
-  std::uint64_t designs = 0;  // designs 0 to designs - 1
+  std::uint64_t designs = 0;  // tasks 0 to designs - 1
   int workers = 1;            // at most this many processes at once
   DesignComputation compute = run_design;
   // When this descriptor becomes readable the pool stops: it takes in the results that
@@ -36,8 +36,16 @@ struct PoolSetup {
   std::function<void()> on_tick;
 };
 
-using DesignSource = std::function<SweepDesign(std::uint64_t index)>;
-using ResultSink = std::function<void(std::uint64_t index, const DesignResult& result)>;
+// A design to compute: the caller's number for it, and the design itself.
+struct DesignTask {
+  std::uint64_t id = 0;
+  SweepDesign design;
+};
+
+// Task `task` (0 to designs - 1, each asked for once, in increasing order).
+using DesignSource = std::function<DesignTask(std::uint64_t task)>;
+// The result of the design with number `id`.
+using ResultSink = std::function<void(std::uint64_t id, const DesignResult& result)>;
 
 enum class PoolEnd { Completed, Stopped };
 

@@ -173,6 +173,21 @@ TEST_F(ReplacedFileTest, ANamedTemporaryIsWrittenAndRenamed) {
   EXPECT_EQ(contents(results), "row 1\n");
 }
 
+TEST_F(ReplacedFileTest, ALeftPartialFileStaysWithWhatWasWrittenAndTheTargetAsItWas) {
+  const fs::path partial = dir_.path() / "results.csv.partial";
+  const fs::path results = dir_.path() / "results.csv";
+  put(results, "old results\n");
+  {
+    ReplacedFile out(results.string(), partial.string());
+    ASSERT_EQ(out.open(), 0);
+    ASSERT_EQ(out.write("row 1\n"), 0);
+    out.leave();
+    EXPECT_EQ(out.fd(), -1);
+  }
+  EXPECT_EQ(contents(partial), "row 1\n") << "kept after the object went";
+  EXPECT_EQ(contents(results), "old results\n");
+}
+
 TEST_F(ReplacedFileTest, TheNewFileKeepsThePermissionsOfTheOldOrTheUmasks) {
   put(target_, "old");
   fs::permissions(target_, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);

@@ -62,8 +62,8 @@ TEST_P(MergedShards, AreTheWholeRunByteForByte) {
   const SweepOutcome merged = run_sweep_binary({files, {}, words});
   ASSERT_EQ(merged.status, 0) << merged.err;
   EXPECT_EQ(merged.files.at("all.csv"), whole_run());
-  EXPECT_EQ(merged.err, "all.csv: 23 designs from " + std::to_string(n) +
-                            (n == 1 ? " file\n" : " files\n"));
+  EXPECT_EQ(merged.err,
+            "all.csv: 23 designs from " + std::to_string(n) + (n == 1 ? " file\n" : " files\n"));
   EXPECT_EQ(merged.files.size(), files.size() + 1) << "no other file";
 }
 
@@ -158,7 +158,9 @@ std::string other_grid() {
 INSTANTIATE_TEST_SUITE_P(
     Cases, MergeRefuses,
     ::testing::Values(
-        Unfit{"a file that is missing", shards_of_3, {"s1.csv", "s2.csv", "s4.csv"},
+        Unfit{"a file that is missing",
+              shards_of_3,
+              {"s1.csv", "s2.csv", "s4.csv"},
               "cannot read s4.csv: No such file or directory"},
         Unfit{"a file that is no result file",
               [] {
@@ -177,29 +179,35 @@ INSTANTIATE_TEST_SUITE_P(
               kAllThree,
               "s3.csv is of another grid than s1.csv (grid <s3.csv> of 23 designs, version "
               "1.1.0, against grid <s1.csv> of 23 designs, version 1.1.0)"},
-        Unfit{"a file of another version", changed_shard(2, [](const std::string& file) {
-                return replaced(file, "# vimtak-sweep 1.1.0 ", "# vimtak-sweep 1.0.9 ");
-              }),
+        Unfit{"a file of another version",
+              changed_shard(2,
+                            [](const std::string& file) {
+                              return replaced(file, "# vimtak-sweep 1.1.0 ",
+                                              "# vimtak-sweep 1.0.9 ");
+                            }),
               kAllThree,
               "s2.csv is of another grid than s1.csv (grid <s1.csv> of 23 designs, version "
               "1.0.9, against grid <s1.csv> of 23 designs, version 1.1.0)"},
-        Unfit{"a file with other columns", changed_shard(2, [](const std::string& file) {
-                return replaced(file, ",eta\n", ",margin\n");
-              }),
+        Unfit{"a file with other columns",
+              changed_shard(
+                  2, [](const std::string& file) { return replaced(file, ",eta\n", ",margin\n"); }),
               kAllThree, "s2.csv has other columns than s1.csv"},
-        Unfit{"a damaged last row", changed_shard(3, [](const std::string& file) {
-                return file.substr(0, file.size() - 10);
-              }),
-              kAllThree, "s3.csv, line 9: a damaged row (--resume completes the run that wrote it)"},
-        Unfit{"rows out of design order", changed_shard(1, [](const std::string& file) {
-                return without_line(file + lines_of(file).at(2) + "\n", 3);
-              }),
+        Unfit{
+            "a damaged last row",
+            changed_shard(3,
+                          [](const std::string& file) { return file.substr(0, file.size() - 10); }),
+            kAllThree, "s3.csv, line 9: a damaged row (--resume completes the run that wrote it)"},
+        Unfit{"rows out of design order",
+              changed_shard(1,
+                            [](const std::string& file) {
+                              return without_line(file + lines_of(file).at(2) + "\n", 3);
+                            }),
               kAllThree,
               "s1.csv, line 10: design 1 comes after design 22; the rows are not in design "
               "order"},
-        Unfit{"a design outside the file's shard", changed_shard(1, [](const std::string& file) {
-                return replaced(file, "\n4,", "\n5,");
-              }),
+        Unfit{"a design outside the file's shard",
+              changed_shard(1,
+                            [](const std::string& file) { return replaced(file, "\n4,", "\n5,"); }),
               kAllThree, "s1.csv, line 4: design 5 does not belong to shard 1/3"},
         Unfit{"overlapping designs with different results",
               [] {
@@ -210,7 +218,9 @@ INSTANTIATE_TEST_SUITE_P(
               },
               {"s1.csv", "s2.csv", "s3.csv", "all.csv"},
               "design 8 differs between s2.csv, line 5 and all.csv, line 10"},
-        Unfit{"designs missing", shards_of_3, {"s1.csv", "s3.csv"},
+        Unfit{"designs missing",
+              shards_of_3,
+              {"s1.csv", "s3.csv"},
               "out.csv not written: 8 designs are missing: 2, 5, 8, 11, 14, 17, 20, 23"},
         Unfit{"designs missing from a file cut short",
               [] {
@@ -220,7 +230,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "# cut short: interrupted after 20 of 23 designs\n";
                 return files;
               },
-              {"all.csv"}, "out.csv not written: 3 designs are missing: 11-12, 23"}));
+              {"all.csv"},
+              "out.csv not written: 3 designs are missing: 11-12, 23"}));
 
 }  // namespace
 }  // namespace vimtak::sweep::testing

@@ -46,5 +46,15 @@ TEST(OrderedRows, ACutShortRunKeepsTheRowsBehindAGapInOrder) {
   EXPECT_EQ(written, "0245") << "rows are written only once";
 }
 
+TEST(OrderedRows, StartAfterTheRowsWrittenAlready) {
+  std::string written;
+  OrderedRows rows([&written](std::string_view row) { written += row; }, 7);
+  rows.add(9, "9");
+  rows.add(8, "8");
+  EXPECT_EQ(written, "");
+  rows.add(7, "7");
+  EXPECT_EQ(written, "789");
+}
+
 }  // namespace
 }  // namespace vimtak::sweep

@@ -82,8 +82,8 @@ TEST(ResultLines, SayWhichLineLacksItsLineFeedAndWhereEachEnds) {
     bool ended;
     std::uint64_t end;
   };
-  const Seen expected[] = {{"first", true, 6}, {"second", true, 13}, {"", true, 14},
-                           {"last", false, 18}};
+  const Seen expected[] = {
+      {"first", true, 6}, {"second", true, 13}, {"", true, 14}, {"last", false, 18}};
   for (const Seen& e : expected) {
     ASSERT_TRUE(lines.next());
     EXPECT_EQ(lines.line(), e.line);

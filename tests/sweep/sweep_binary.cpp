@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -14,8 +15,6 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-
-#include <gtest/gtest.h>
 
 #include "support/temp_dir.h"
 
@@ -51,6 +50,7 @@ Terminal open_terminal() {
                              const fs::path& work, const fs::path& out, const fs::path& err,
                              const Terminal& terminal) {
   if (::chdir(work.c_str()) != 0) ::_exit(126);
+  if (invocation.kill_after_seconds > 0) ::setpgid(0, 0);
   const int in = ::open("/dev/null", O_RDONLY);
   ::dup2(in, STDIN_FILENO);
   const int out_fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
@@ -110,6 +110,13 @@ int wait_for(pid_t child, const SweepInvocation& invocation, const fs::path& wor
       ::kill(child, SIGINT);
       interrupted = true;
     }
+    if (invocation.kill_after_seconds > 0 && seconds >= invocation.kill_after_seconds) {
+      ::kill(-child, SIGKILL);
+      ::waitpid(child, &status, 0);
+      // The workers, now children of init, are gone once their group is empty.
+      for (int waited = 0; ::kill(-child, 0) == 0 && waited < 5000; ++waited) ::usleep(1000);
+      return -1;
+    }
     if (seconds > invocation.timeout_seconds) {
       ::kill(child, SIGKILL);
       ::waitpid(child, &status, 0);
@@ -143,6 +150,7 @@ SweepOutcome run_sweep_binary(const SweepInvocation& invocation) {
 
   const pid_t child = ::fork();
   if (child == 0) exec_sweep(invocation, program, work, out, err, terminal);
+  if (invocation.kill_after_seconds > 0) ::setpgid(child, child);
   SweepOutcome outcome;
   std::string terminal_text;
   outcome.status = wait_for(child, invocation, work, terminal, terminal_text);

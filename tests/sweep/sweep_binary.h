@@ -17,6 +17,9 @@ struct SweepInvocation {
   std::vector<std::string> arguments;
   bool stderr_on_terminal = false;     // a pseudo-terminal instead of a file
   double interrupt_after_seconds = 0;  // > 0: SIGINT to the program after that long
+  // > 0: SIGKILL after that long to the program and its workers (its process group, as
+  // a batch scheduler ends a job).
+  double kill_after_seconds = 0;
   double timeout_seconds = 120;
   // A file-size limit in bytes (ulimit -f) for the program, SIGXFSZ at its default.
   std::optional<long> file_size_limit{};

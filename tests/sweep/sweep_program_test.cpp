@@ -643,8 +643,8 @@ TEST(Output, AResultFileThatCannotBeCreatedFailsBeforeAnyDesignRuns) {
   EXPECT_EQ(outcome.files.size(), 1u);
 }
 
-// A run that fails leaves a result file already there byte for byte as it was, and
-// no partial file beside it.
+// A run that fails leaves a result file already there byte for byte as it was. No
+// partial file stays beside it, except the one a failed write leaves for --resume.
 TEST(Output, AFailedRunLeavesAnExistingResultFileAsItWas) {
   const std::string old_results = "the results of an earlier run\n";
   struct Case {
@@ -654,6 +654,7 @@ TEST(Output, AFailedRunLeavesAnExistingResultFileAsItWas) {
     bool read_only_folder;
     int status;
     std::string message;
+    bool partial_kept = false;
   };
   const Case cases[] = {
       {"bad input",
@@ -663,7 +664,9 @@ TEST(Output, AFailedRunLeavesAnExistingResultFileAsItWas) {
        2,
        "vimtak-sweep: d.csv, line 3: the row has 8 cells where the header names 9\n"},
       {"a file-size limit", design_file({kTypical, kTypical, kTypical}), 400, false, 1,
-       "vimtak-sweep: cannot write results.csv: File too large\n"},
+       "vimtak-sweep: cannot write results.csv: File too large; the rows written so far are "
+       "kept in results.csv.partial (--resume continues the run)\n",
+       true},
       {"a folder the user may not write",
        design_file({kTypical}),
        {},
@@ -688,7 +691,11 @@ TEST(Output, AFailedRunLeavesAnExistingResultFileAsItWas) {
     const SweepOutcome outcome = run_sweep_binary(invocation);
     EXPECT_EQ(outcome.status, c.status);
     EXPECT_EQ(outcome.err, c.message);
-    EXPECT_EQ(outcome.files.size(), 2u) << "no partial file";
+    EXPECT_EQ(outcome.files.size(), c.partial_kept ? 3u : 2u);
+    EXPECT_EQ(outcome.files.count("results.csv.partial"), c.partial_kept ? 1u : 0u);
+    if (c.partial_kept) {
+      EXPECT_EQ(outcome.files.at("results.csv.partial").size(), 400u);
+    }
     EXPECT_EQ(outcome.files.at("results.csv"), old_results);
   }
 }

@@ -11,6 +11,7 @@
 #include <map>
 #include <set>
 #include <thread>
+#include <vector>
 
 namespace vimtak::sweep {
 namespace {
@@ -61,7 +62,7 @@ PoolRun run_pool(std::uint64_t n, int workers, How how, int stop_fd = -1,
         SweepDesign d;
         d.answers.gs = static_cast<double>(i);
         d.answers.po = how(i);
-        return d;
+        return DesignTask{i, d};
       },
       [&](std::uint64_t i, const DesignResult& r) {
         run.repeated += run.results.count(i) != 0 ? 1 : 0;
@@ -142,6 +143,30 @@ TEST(WorkerPool, AStopKeepsWhatFinishedAndEndsEveryWorker) {
   EXPECT_GE(run.results.size(), 4u);
   EXPECT_LT(run.results.size(), 20u);
   EXPECT_TRUE(no_child_left());
+}
+
+TEST(WorkerPool, ResultsComeBackUnderTheNumbersTheSourceGave) {
+  PoolSetup setup;
+  setup.designs = 10;
+  setup.workers = 3;
+  setup.compute = stand_in;
+  std::map<std::uint64_t, DesignResult> results;
+  std::vector<std::uint64_t> asked;
+  run_worker_pool(
+      setup,
+      [&asked](std::uint64_t task) {
+        asked.push_back(task);
+        SweepDesign d;
+        d.answers.gs = static_cast<double>(task);
+        d.answers.po = kFine;
+        return DesignTask{1000 + 7 * task, d};
+      },
+      [&results](std::uint64_t id, const DesignResult& r) { results[id] = r; });
+  EXPECT_EQ(asked, (std::vector<std::uint64_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}))
+      << "each task once, in order";
+  ASSERT_EQ(results.size(), 10u);
+  for (std::uint64_t task = 0; task < 10; ++task)
+    EXPECT_EQ(results.at(1000 + 7 * task).PYMAX, static_cast<double>(task));
 }
 
 TEST(WorkerPool, NoDesignsNoWorkers) {

@@ -1,0 +1,290 @@
+// vimtak-sweep --resume, the real program: a run killed at a random point (the program
+// and its workers), cut short by Ctrl-C or by a file-size limit, or left with a damaged
+// partial file, is continued into the bytes of the uninterrupted run, computing only
+// the designs missing; a file of another grid is refused.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <random>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "sweep_binary.h"
+
+namespace vimtak::sweep::testing {
+namespace {
+
+// 451 designs: about two seconds with two workers.
+const std::string kLongGrid =
+    "prpos,gs,skr,po,parmat,deln,delk,bn,bk\n"
+    "1,600,10,2,3,15:35:0.5,12,40:50:1,40\n";
+
+// 23 designs with every ending.
+const std::string kShortGrid =
+    "prpos,gs,skr,po,parmat,deln,delk,bn,bk\n"
+    "1,600,10,2,3,14:22:2,12,40:60:10,40\n"
+    "1,600,10,2,7,20,12,60,40\n"
+    "1,600,10,0.5,3,20,12,60,40\n"
+    "0,600,10,2,3:4:1,20,12,60:80:10,40\n";
+
+SweepOutcome sweep(std::map<std::string, std::string> files, std::vector<std::string> words) {
+  return run_sweep_binary({std::move(files), {}, std::move(words)});
+}
+
+const std::string& uninterrupted(const std::string& grid) {
+  static std::map<std::string, std::string> runs;
+  if (runs.count(grid) == 0) {
+    const SweepOutcome outcome = sweep({{"d.csv", grid}}, {"-j", "2", "-o", "r.csv", "d.csv"});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    runs[grid] = outcome.files.at("r.csv");
+  }
+  return runs[grid];
+}
+
+// The number of whole rows in a partial or result file (lines ended by a line feed after
+// the first line and the header, other than the cut-short line).
+std::size_t whole_rows(const std::string& file) {
+  std::size_t lines = 0;
+  for (char c : file) lines += c == '\n' ? 1 : 0;
+  const bool cut_short = file.find("\n# cut short: ") != std::string::npos;
+  return lines < 2 ? 0 : lines - 2 - (cut_short ? 1 : 0);
+}
+
+// Continues the run whose files are `files` and checks that it ends as the
+// uninterrupted run, having computed `computed` designs.
+void expect_resumed(std::map<std::string, std::string> files, const std::string& grid,
+                    std::size_t kept, const std::vector<std::string>& more = {}) {
+  files["d.csv"] = grid;
+  std::vector<std::string> words = {"--resume", "r.csv", "-j", "2"};
+  words.insert(words.end(), more.begin(), more.end());
+  words.push_back("d.csv");
+  const SweepOutcome resumed = sweep(files, words);
+  ASSERT_EQ(resumed.status, 0) << resumed.err;
+  const std::string& expected = uninterrupted(grid);
+  const std::size_t designs = rows_of(expected).size();
+  EXPECT_EQ(resumed.files.at("r.csv"), expected) << "the bytes of the uninterrupted run";
+  EXPECT_EQ(resumed.files.count("r.csv.partial"), 0u);
+  EXPECT_EQ(lines_of(resumed.err).at(0),
+            "vimtak-sweep: r.csv.partial holds " + std::to_string(kept) + " of " +
+                std::to_string(designs) + " designs; computing the other " +
+                std::to_string(designs - kept));
+  EXPECT_EQ(lines_of(resumed.err).at(1).rfind(std::to_string(designs) + " designs: ", 0), 0u)
+      << "the summary counts the kept designs too: " << resumed.err;
+}
+
+TEST(Resume, AfterAKillAtARandomPointGivesTheUninterruptedRun) {
+  std::random_device seed;
+  std::mt19937 random(seed());
+  std::uniform_real_distribution<double> when(0.05, 1.6);
+  for (int run = 0; run < 3; ++run) {
+    const double seconds = when(random);
+    SCOPED_TRACE("killed after " + std::to_string(seconds) + " s");
+    SweepInvocation invocation{{{"d.csv", kLongGrid}}, {}, {"-j", "2", "-o", "r.csv", "d.csv"}};
+    invocation.kill_after_seconds = seconds;
+    const SweepOutcome killed = run_sweep_binary(invocation);
+    ASSERT_EQ(killed.status, -1) << "killed before it finished";
+    EXPECT_EQ(killed.files.count("r.csv"), 0u) << "no result file under its name";
+    ASSERT_EQ(killed.files.count("r.csv.partial"), 1u);
+    const std::string& partial = killed.files.at("r.csv.partial");
+    EXPECT_EQ(uninterrupted(kLongGrid).rfind(partial, 0), 0u)
+        << "the partial file is the start of the run's file";
+    expect_resumed(killed.files, kLongGrid, whole_rows(partial));
+  }
+}
+
+TEST(Resume, AfterCtrlCGivesTheUninterruptedRun) {
+  SweepInvocation invocation{{{"d.csv", kLongGrid}}, {}, {"-j", "3", "-o", "r.csv", "d.csv"}};
+  invocation.interrupt_after_seconds = 0.8;
+  const SweepOutcome interrupted = run_sweep_binary(invocation);
+  ASSERT_EQ(interrupted.status, 130) << interrupted.err;
+  ASSERT_EQ(interrupted.files.count("r.csv.partial"), 0u) << "renamed into place";
+  const std::string& results = interrupted.files.at("r.csv");
+  ASSERT_NE(results.find("\n# cut short: "), std::string::npos);
+  std::map<std::string, std::string> files = interrupted.files;
+  expect_resumed(files, kLongGrid, whole_rows(results));
+}
+
+TEST(Resume, AfterAFileSizeLimitGivesTheUninterruptedRunOnceThereIsRoom) {
+  SweepInvocation invocation{{{"d.csv", kShortGrid}}, {}, {"-j", "2", "-o", "r.csv", "d.csv"}};
+  invocation.file_size_limit = 3000;
+  const SweepOutcome full = run_sweep_binary(invocation);
+  EXPECT_EQ(full.status, 1);
+  EXPECT_EQ(full.err,
+            "vimtak-sweep: cannot write r.csv: File too large; the rows written so far are kept "
+            "in r.csv.partial (--resume continues the run)\n");
+  EXPECT_EQ(full.files.count("r.csv"), 0u);
+  ASSERT_EQ(full.files.count("r.csv.partial"), 1u);
+  const std::string& partial = full.files.at("r.csv.partial");
+  EXPECT_EQ(partial, uninterrupted(kShortGrid).substr(0, 3000))
+      << "as far as the limit let it, the last row cut off";
+  expect_resumed(full.files, kShortGrid, whole_rows(partial));
+}
+
+// Partial files as a kill, a full disk or a hand may leave them, made from the
+// uninterrupted run's file.
+struct Damage {
+  const char* name;
+  std::function<std::string(const std::string& whole)> partial;
+  std::size_t kept;  // the rows --resume takes from it
+  friend void PrintTo(const Damage& c, std::ostream* os) { *os << c.name; }
+};
+
+// The first `n` lines of a file, each with its line feed.
+std::string first_lines(const std::string& file, std::size_t n) {
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < n; ++i) at = file.find('\n', at) + 1;
+  return file.substr(0, at);
+}
+
+class DamagedPartialFile : public ::testing::TestWithParam<Damage> {};
+
+TEST_P(DamagedPartialFile, IsContinuedIntoTheUninterruptedRun) {
+  const std::string partial = GetParam().partial(uninterrupted(kShortGrid));
+  expect_resumed({{"r.csv.partial", partial}}, kShortGrid, GetParam().kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedPartialFile,
+    ::testing::Values(
+        Damage{"empty", [](const std::string&) { return std::string(); }, 0},
+        Damage{"cut in its first line", [](const std::string& w) { return w.substr(0, 20); }, 0},
+        Damage{"cut in the header",
+               [](const std::string& w) { return first_lines(w, 1) + "design,prpos,gs"; }, 0},
+        Damage{"the header alone", [](const std::string& w) { return first_lines(w, 2); }, 0},
+        Damage{"cut in a row",
+               [](const std::string& w) {
+                 const std::string start = first_lines(w, 9);
+                 return start + w.substr(start.size(), 40);
+               },
+               7},
+        Damage{"every row, the last cut off its line feed",
+               [](const std::string& w) { return w.substr(0, w.size() - 1); }, 22},
+        Damage{"a hole, later rows and the cut-short line",
+               [](const std::string& w) {
+                 const std::vector<std::string> lines = lines_of(w);
+                 std::string file = first_lines(w, 6);                         // designs 1 to 4
+                 for (std::size_t i : {7u, 8u, 10u}) file += lines[i] + "\n";  // 6, 7, 9
+                 return file + "# cut short: interrupted after 7 of 23 designs\n";
+               },
+               7},
+        Damage{"a row that is not its design's",
+               [](const std::string& w) {
+                 std::string file = first_lines(w, 12);
+                 const std::size_t at = file.find("\n7,1,600,10,2,3,18,12,40,40,");
+                 file.replace(at, 28, "\n7,1,600,10,2,3,18,12,40,41,");
+                 return file;  // designs 1 to 6 kept, 7 computed again, 8 to 10 kept
+               },
+               9}));
+
+TEST(Resume, KeepsTheRowsOfADesignFileWithTheOptionalColumns) {
+  const std::string own_leg =
+      "prpos,gs,skr,po,parmat,deln,delk,bn,bk,e,sb,gam\n"
+      "1,600,10,2,7,18:22:2,12,60,40,20000:22000:1000,120,7.8\n";
+  const std::string& whole = uninterrupted(own_leg);
+  ASSERT_EQ(rows_of(whole).size(), 9u);
+  expect_resumed(
+      {{"r.csv.partial", first_lines(whole, 6) + whole.substr(first_lines(whole, 6).size(), 30)}},
+      own_leg, 4);
+}
+
+TEST(Resume, ContinuesAShardIntoTheShardsOwnFile) {
+  const SweepOutcome shard =
+      sweep({{"d.csv", kShortGrid}}, {"--shard", "2/3", "-j", "2", "-o", "r.csv", "d.csv"});
+  ASSERT_EQ(shard.status, 0) << shard.err;
+  const std::string& whole = shard.files.at("r.csv");
+  const SweepOutcome resumed =
+      sweep({{"d.csv", kShortGrid}, {"r.csv.partial", first_lines(whole, 5) + "x"}},
+            {"--resume", "r.csv", "--shard", "2/3", "d.csv"});
+  ASSERT_EQ(resumed.status, 0) << resumed.err;
+  EXPECT_EQ(resumed.files.at("r.csv"), whole);
+  EXPECT_EQ(lines_of(resumed.err).at(0),
+            "vimtak-sweep: r.csv.partial holds 3 of 8 designs; computing the other 5");
+}
+
+TEST(Resume, WithNothingToResumeRunsEveryDesign) {
+  const SweepOutcome outcome =
+      sweep({{"d.csv", kShortGrid}}, {"--resume", "r.csv", "-j", "2", "d.csv"});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.files.at("r.csv"), uninterrupted(kShortGrid));
+  EXPECT_EQ(lines_of(outcome.err).at(0),
+            "vimtak-sweep: neither r.csv nor r.csv.partial exists; the run starts at its first "
+            "design");
+}
+
+TEST(Resume, OfACompleteFileLeavesItAsItIs) {
+  const SweepOutcome outcome = sweep({{"d.csv", kShortGrid}, {"r.csv", uninterrupted(kShortGrid)}},
+                                     {"--resume", "r.csv", "d.csv"});
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.err, "vimtak-sweep: r.csv holds all 23 designs already\n");
+  EXPECT_EQ(outcome.files.at("r.csv"), uninterrupted(kShortGrid));
+  EXPECT_EQ(outcome.files.size(), 2u);
+}
+
+struct Refusal {
+  const char* name;
+  std::string file;                      // the file to resume from
+  std::function<std::string()> content;  // its content (made when the test runs)
+  std::vector<std::string> more;         // further arguments
+  std::string message;                   // the whole of standard error, without "vimtak-sweep: "
+  friend void PrintTo(const Refusal& c, std::ostream* os) { *os << c.name; }
+};
+
+class ResumeRefuses : public ::testing::TestWithParam<Refusal> {};
+
+TEST_P(ResumeRefuses, AFileOfAnotherGridWithStatusTwoTouchingNothing) {
+  const Refusal& c = GetParam();
+  const std::map<std::string, std::string> files = {{"d.csv", kShortGrid}, {c.file, c.content()}};
+  std::vector<std::string> words = {"--resume", "r.csv"};
+  words.insert(words.end(), c.more.begin(), c.more.end());
+  words.push_back("d.csv");
+  const SweepOutcome outcome = sweep(files, words);
+  EXPECT_EQ(outcome.status, 2);
+  std::string err = outcome.err;
+  err = std::regex_replace(err, std::regex("grid [0-9a-f]{16}"), "grid F");
+  EXPECT_EQ(err, "vimtak-sweep: " + c.message + "\n");
+  EXPECT_EQ(outcome.files, files) << "every file as it was";
+}
+
+std::string other_grid_file() {
+  std::string grid = kShortGrid;
+  grid.replace(grid.find("0.5"), 3, "0.6");
+  return uninterrupted(grid);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ResumeRefuses,
+    ::testing::Values(
+        Refusal{"a partial file of another grid",
+                "r.csv.partial",
+                other_grid_file,
+                {},
+                "r.csv.partial is not of this grid (grid F of 23 designs, version 1.1.0, "
+                "against grid F of 23 designs, version 1.1.0)"},
+        Refusal{"a result file of another grid",
+                "r.csv",
+                other_grid_file,
+                {},
+                "r.csv is not of this grid (grid F of 23 designs, version 1.1.0, against grid F "
+                "of 23 designs, version 1.1.0)"},
+        Refusal{"a partial file of the whole grid for a shard",
+                "r.csv.partial",
+                [] { return first_lines(uninterrupted(kShortGrid), 5); },
+                {"--shard", "1/2"},
+                "r.csv.partial is not of this grid (grid F of 23 designs, version 1.1.0, against "
+                "grid F of 23 designs, version 1.1.0 shard 1/2)"},
+        Refusal{"a file that is no result file",
+                "r.csv.partial",
+                [] { return kShortGrid; },
+                {},
+                "r.csv.partial is not of this grid (its first line names no grid, against grid F "
+                "of 23 designs, version 1.1.0)"},
+        Refusal{"a partial file with other columns",
+                "r.csv.partial",
+                [] { return first_lines(uninterrupted(kShortGrid), 1) + "design,prpos\n"; },
+                {},
+                "r.csv.partial has other columns than this run writes"}));
+
+}  // namespace
+}  // namespace vimtak::sweep::testing
