@@ -111,6 +111,7 @@ const std::span<const ResultColumn> kResultColumns = kBaseColumns;
 
 std::vector<std::span<const ResultColumn>> optional_input_columns(const std::vector<int>& inputs) {
   std::vector<std::span<const ResultColumn>> groups;
+  groups.reserve(inputs.size());
   for (const int input : inputs)
     groups.emplace_back(&kOptionalInputColumns[static_cast<std::size_t>(input)], 1);
   return groups;
