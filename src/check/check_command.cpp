@@ -15,6 +15,7 @@
 #include "check/check_input.h"
 #include "check/check_output.h"
 #include "check/output_files.h"
+#include "check/own_leg_text.h"
 #include "core/version.h"
 #include "input/number_parsing.h"
 
@@ -28,7 +29,8 @@ constexpr int kNoCalculixAnswer = 3;
 
 constexpr const char* kUsageLine =
     "usage: vimtak-check [--json[=FILE]] [--deck FILE.inp] [--ccx [--ccx-binary FILE]\n"
-    "                    [--ccx-timeout S] [--keep]] [NAME=VALUE ...] [< ANSWERS]\n";
+    "                    [--ccx-timeout S] [--keep]] [NAME=VALUE ...] [< ANSWERS]\n"
+    "       vimtak-check --materials\n";
 
 std::string help_text() {
   return std::string(kUsageLine) +
@@ -36,6 +38,11 @@ std::string help_text() {
          "  exact large-deflection beam, the energy balance solved, an airworthiness screen.\n"
          "  NAME=VALUE   the nine answers: prpos gs skr po parmat deln delk bn bk\n"
          "               (without them, the answers are read from standard input)\n"
+         "  NAME=VALUE   optional, a leg and material of your own: xn yn (root), xk yk\n"
+         "               (spring's wheel end), xkol ykol (wheel axle), mm, in the report's\n"
+         "               coordinates; e (modulus of elasticity) and sb (ultimate\n"
+         "               strength), kg/mm²; gam (density), g/cm³\n"
+         "  --materials  show the method's six materials with their e, sb and gam\n"
          "  --json       write the numbers as JSON instead of the table\n"
          "  --json=FILE  write the JSON into FILE, beside the table\n"
          "  --deck FILE.inp  write the design as a CalculiX (Abaqus) input deck\n"
@@ -65,6 +72,7 @@ struct Options {
   bool ccx = false;
   bool ccx_option = false;  // --ccx-binary, --ccx-timeout or --keep given
   CcxSettings ccx_settings;
+  std::vector<std::string_view> own_leg;  // the leg's and material's inputs
 };
 
 // An option's value: "--name VALUE" or "--name=VALUE". Empty when `a` is not the
@@ -104,6 +112,10 @@ int run_check_program(const std::vector<std::string_view>& arguments) {
       say(STDOUT_FILENO, std::string("vimtak-check ") + kVersion + "\n");
       return kDone;
     }
+    if (a == "--materials") {
+      say(STDOUT_FILENO, materials_table());
+      return kDone;
+    }
   }
   Options options;
   bool missing = false;
@@ -133,6 +145,8 @@ int run_check_program(const std::vector<std::string_view>& arguments) {
     } else if (a == "--keep") {
       options.ccx_settings.keep = true;
       options.ccx_option = true;
+    } else if (is_own_leg_argument(a)) {
+      options.own_leg.push_back(a);
     } else if (is_answer_argument(a)) {
       options.answers.push_back(a);
     } else {
@@ -143,8 +157,10 @@ int run_check_program(const std::vector<std::string_view>& arguments) {
   if (options.ccx_option && !options.ccx)
     return wrong_command_line("--ccx-binary, --ccx-timeout and --keep go with --ccx");
 
-  const InputReading reading = options.answers.empty() ? read_answers_file(STDIN_FILENO)
-                                                       : read_answer_arguments(options.answers);
+  InputReading reading = options.answers.empty() ? read_answers_file(STDIN_FILENO)
+                                                 : read_answer_arguments(options.answers);
+  if (reading.error.empty())
+    reading.error = read_own_leg_arguments(options.own_leg, reading.inputs);
   if (!reading.error.empty()) {
     say(STDERR_FILENO, "vimtak-check: " + reading.error + "\n");
     return kBadInput;
@@ -181,7 +197,9 @@ int run_check_program(const std::vector<std::string_view>& arguments) {
     say(STDERR_FILENO, "vimtak-check: " + failure + "\n");
     return kStopped;
   }
-  say(STDOUT_FILENO, options.json ? check_json(report, reading.inputs) : check_table(report));
+  say(STDOUT_FILENO, options.json
+                         ? check_json(report, reading.inputs)
+                         : own_leg_line(reading.inputs, report.run.model) + check_table(report));
   return kDone;
 }
 

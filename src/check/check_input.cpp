@@ -148,6 +148,30 @@ InputReading read_answer_arguments(const std::vector<std::string_view>& words) {
   return reading;
 }
 
+bool is_own_leg_argument(std::string_view word) {
+  return is_answer_argument(word) &&
+         override_input_named(word.substr(0, word.find('='))) != nullptr;
+}
+
+std::string read_own_leg_arguments(const std::vector<std::string_view>& words,
+                                   CheckInputs& inputs) {
+  for (const std::string_view word : words) {
+    const std::size_t equals = word.find('=');
+    const OverrideInput& input = *override_input_named(word.substr(0, equals));
+    const std::string_view value = word.substr(equals + 1);
+    std::optional<double>& slot = inputs.overrides.*input.value;
+    const std::string named = std::string(input.name) + " (" + std::string(input.meaning) + ", " +
+                              std::string(input.unit) + ")";
+    if (slot) return named + " is given twice";
+    const RealToken token = parse_real_token(value);
+    if (token.code != 0)
+      return named + ": \"" + std::string(value) + "\" " + what_code_means(token.code, Kind::Real);
+    slot = static_cast<double>(token.value);
+  }
+  const std::optional<DesignFault> fault = design_fault(inputs.overrides, inputs.answers.parmat);
+  return fault ? fault->message : std::string();
+}
+
 CALCSTATE set_up_record(const CheckInputs& inputs) {
   CALCSTATE s{};
   set_up_design(s, inputs.answers, inputs.overrides);

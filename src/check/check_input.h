@@ -5,8 +5,10 @@
 // doubles are exactly those of vimtak. An argument is `name=value` with the sweep's
 // column names (prpos gs skr po parmat deln delk bn bk), its value converted by the
 // same reader's conversion of an answer's token; every name must be given once.
-// Further inputs that change the model over the program's set-up go into
-// CheckInputs::overrides, named in input_names() of check_input.cpp.
+// The designer's own leg and material (xn yn xk yk xkol ykol e sb gam,
+// input/design_overrides.h) are further `name=value` arguments, each optional, read by
+// the same conversion into CheckInputs::overrides, with the nine answers from either
+// source.
 #pragma once
 
 #include <string>
@@ -37,6 +39,13 @@ InputReading read_answer_arguments(const std::vector<std::string_view>& words);
 
 // Whether `word` has the form of an answer argument (a name, "=", anything).
 bool is_answer_argument(std::string_view word);
+
+// Whether an answer argument names one of the leg's and material's inputs.
+bool is_own_leg_argument(std::string_view word);
+
+// Reads those arguments into inputs.overrides and checks them with the answers
+// (design_fault); returns the error, naming the input, or an empty text.
+std::string read_own_leg_arguments(const std::vector<std::string_view>& words, CheckInputs& inputs);
 
 // The record after the program's set-up from these inputs and its spring model
 // (set_up_design: apply_answers, the overrides, GEOMETRY), ready for the search. May

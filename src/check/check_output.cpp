@@ -411,6 +411,10 @@ std::string check_json(const CheckReport& report, const CheckInputs& inputs) {
   design.add("prpos", a.prpos).add("gs", a.gs).add("skr", a.skr).add("po", a.po);
   design.add("parmat", a.parmat).add("deln", a.deln).add("delk", a.delk).add("bn", a.bn);
   design.add("bk", a.bk);
+  for (const OverrideInput& own : kOverrideInputs) {
+    if (const std::optional<double>& value = inputs.overrides.*own.value)
+      design.add(own.name, *value);
+  }
 
   const Columns c = columns_of(report);
   JsonObject method;
