@@ -248,6 +248,20 @@ TEST_F(CcxRun, BinaryThatCannotBeStarted) {
   expect_nothing_left();
 }
 
+TEST_F(CcxRun, TemporaryFolderThatCannotBeMade) {
+  const std::string binary = script(good_ccx_body());
+  ::setenv("TMPDIR", (dir_path() / "no" / "such" / "folder").c_str(), 1);
+  const CcxOutcome outcome = run(binary);
+  EXPECT_EQ(outcome.status, CcxStatus::NoFolder);
+  EXPECT_EQ(
+      outcome.message.rfind("cannot create a temporary folder " +
+                                (dir_path() / "no" / "such" / "folder").string() + "/vimtak-ccx-",
+                            0),
+      0U)
+      << outcome.message;
+  EXPECT_NE(outcome.message.find("No such file or directory"), std::string::npos);
+}
+
 // A process that is gone or a zombie waiting for init.
 bool gone(pid_t pid) {
   std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
