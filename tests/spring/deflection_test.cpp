@@ -159,18 +159,6 @@ TEST(Deflection, ThinSpringFoldsOverUnderAHeavyLoad) {
   EXPECT_LT(s.RZY, -0.0001);
 }
 
-TEST(DeflectionDeathTest, NoMaterialStopsAtTheFirstSegmentIntegral) {
-  CALCSTATE s = state_with_model({1, 600, 10, 2, 7, 20, 12, 60, 40});
-  ASSERT_EQ(s.E.value(), 0.0);
-  s.PYMAX = 2400;
-  EXPECT_EXIT(
-      {
-        enable_floating_point_stop();
-        DEFLECTION(s);
-      },
-      ::testing::ExitedWithCode(200), "");
-}
-
 // Compares two records byte for byte; the loop counters I, J and JP, which nothing
 // reads after the loops, are aligned first.
 bool same_record(CALCSTATE a, const CALCSTATE& b, std::string& where) {
@@ -321,6 +309,131 @@ TEST_P(DeflectionStress, RandomSearchesBitForBitTheLoopAsWritten) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shards, DeflectionStress, ::testing::Range(0, 8));
+
+// Loads so small that the load-step moments are denormal 64-bit numbers, whose halves
+// are not exact: such steps keep the division by 2 where it is written.
+TEST(Deflection, TinyLoadsBitForBitTheLoopAsWritten) {
+  for (const DesignAnswers& design :
+       {kTypicalDesign, DesignAnswers{0, 300, 8, 4, 2, -20, 12, 60, -40}}) {
+    const CALCSTATE model = state_with_model(design);
+    for (double load : {1e-290, 3e-306, 1e-309, 7e-311, 5e-322, 4.9e-324, -1e-309}) {
+      CALCSTATE fast = model;
+      CALCSTATE plain = model;
+      fast.PYMAX = load;
+      plain.PYMAX = load;
+      ASSERT_EQ(DEFLECTION(fast), deflection_in_written_order(plain)) << load;
+      std::string where;
+      ASSERT_TRUE(same_record(fast, plain, where))
+          << describe(design) << ", load " << load << ": " << where;
+    }
+  }
+}
+
+// Trials that divide by zero: a segment of zero bending stiffness (no material, or a
+// section of zero width) or of zero length. The run stops in the first load step;
+// which code it stops with depends on the first pair that divides by zero, and on
+// whether an overflow comes before it.
+struct ZeroDivisorCase {
+  const char* name;
+  double load;
+  void (*change)(CALCSTATE&);
+  int code;
+};
+
+void PrintTo(const ZeroDivisorCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+// Segment `i` stands vertical: its far point directly below its near one.
+void stand_vertical(CALCSTATE& s, int i) {
+  s.X0[i] = s.X0[i + 1];
+  s.Y0[i] = s.Y0[i + 1] - s.DZ[i];
+  const double dx = s.X0[i] - s.X0[i - 1];
+  const double dy = s.Y0[i] - s.Y0[i - 1];
+  s.DZ[i - 1] = std::sqrt(dx * dx + dy * dy);
+}
+
+// Makes the first row's integral of segment `i` in the first load step about `target`
+// by scaling its JX: the row's sum is the integral alone when every other segment is
+// all but rigid, under a single step of the same size.
+void scale_first_integral(CALCSTATE& s, int i, double target) {
+  CALCSTATE probe = s;
+  probe.KP = 1;
+  probe.PYMAX = static_cast<double>(s.PYMAX / static_cast<long double>(s.KP));
+  for (int k = 1; k <= probe.KT - 1; ++k) {
+    if (k != i) probe.JX[k] = 1e300;
+  }
+  deflection_in_written_order(probe);
+  s.JX[i] = s.JX[i] * (probe.DY[1] / target);
+}
+
+const ZeroDivisorCase kZeroDivisorCases[] = {
+    {"no material", 2400, [](CALCSTATE& s) { s.E = 0; }, 200},
+    {"no material, no load: 0 / 0", 0, [](CALCSTATE& s) { s.E = 0; }, 207},
+    {"axle stub of no stiffness", 2400, [](CALCSTATE& s) { s.JX[1] = 0; }, 200},
+    {"a middle section of zero width", 2400, [](CALCSTATE& s) { s.JX[6] = 0; }, 200},
+    {"a middle section of zero width, no load", 0, [](CALCSTATE& s) { s.JX[6] = 0; }, 207},
+    {"root section of zero width", -800, [](CALCSTATE& s) { s.JX[11] = 0; }, 200},
+    // The segment's own unit force gives 0 / 0, the wheel's unit force comes first.
+    {"a vertical segment of zero width", 2400,
+     [](CALCSTATE& s) {
+       stand_vertical(s, 6);
+       s.JX[6] = 0;
+     },
+     200},
+    // The first row's sum overflows at segment 3, before segment 11 divides by zero.
+    {"an overflowing sum before a zero width", 2400,
+     [](CALCSTATE& s) {
+       scale_first_integral(s, 2, 1e308);
+       scale_first_integral(s, 3, 1e308);
+       s.JX[11] = 0;
+     },
+     205},
+    {"a segment of zero length", 2400, [](CALCSTATE& s) { s.DZ[4] = 0; }, 200},
+};
+
+class DeflectionZeroDivisor : public ::testing::TestWithParam<ZeroDivisorCase> {
+ protected:
+  CALCSTATE model() const {
+    CALCSTATE s = state_with_model(kTypicalDesign);
+    s.PYMAX = GetParam().load;
+    GetParam().change(s);
+    return s;
+  }
+};
+
+TEST_P(DeflectionZeroDivisor, StopsWithTheCodeOfTheLoopAsWritten) {
+  const CALCSTATE s = model();
+  EXPECT_EXIT(
+      {
+        CALCSTATE plain = s;
+        enable_floating_point_stop();
+        deflection_in_written_order(plain);
+        settle_floating_point();
+      },
+      ::testing::ExitedWithCode(GetParam().code), "")
+      << "the loop as written";
+  EXPECT_EXIT(
+      {
+        CALCSTATE fast = s;
+        enable_floating_point_stop();
+        DEFLECTION(fast);
+      },
+      ::testing::ExitedWithCode(GetParam().code), "")
+      << "the program's loop";
+}
+
+// Without the stop, the infinities and not-a-numbers are bit for bit those of the loop
+// as written.
+TEST_P(DeflectionZeroDivisor, WithoutTheStopBitForBitTheLoopAsWritten) {
+  CALCSTATE fast = model();
+  CALCSTATE plain = fast;
+  ASSERT_EQ(DEFLECTION(fast), deflection_in_written_order(plain));
+  std::string where;
+  EXPECT_TRUE(same_record(fast, plain, where)) << where;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DeflectionZeroDivisor, ::testing::ValuesIn(kZeroDivisorCases));
 
 }  // namespace
 }  // namespace vimtak::testing
