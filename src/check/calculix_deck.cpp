@@ -185,8 +185,8 @@ std::string calculix_deck(const CALCSTATE& s, double load_kg, const DeckSettings
   d.comment("Segment 1, the axle stub: the model's width " + number(stub_width) +
             " mm and the depth that gives the");
   d.comment("model's fixed second moment of area JX = " + number(s.JX[1].value()) +
-            " cm4 = " + number(stub_jx) + " mm4 (b h^3 / 12). A much");
-  d.comment("stiffer stub keeps the Newton iterations from converging.");
+            " cm4 = " + number(stub_jx) + " mm4 (b h^3 / 12), the");
+  d.comment("stub that vimtak and the exact beam calculate.");
   d.line("*BEAM SECTION, ELSET=SEG1, MATERIAL=SPRING, SECTION=RECT");
   d.line(number(stub_width) + ", " + number(stub_depth));
   d.line("0, 0, 1");

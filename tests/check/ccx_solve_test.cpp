@@ -172,5 +172,27 @@ TEST(CalculixProgram, TypicalDesignWithTheRealCcx) {
   }
 }
 
+// Why the deck's Poisson's ratio is 0: with 0.3 the rigid ties that ccx puts where the
+// expanded sections step make the typical leg several per cent too stiff.
+TEST(CalculixChoices, PoissonRatioZeroKeepsTheSteppedLegFromStiffening) {
+  const CALCSTATE s = vimtak::testing::state_with_model(vimtak::testing::kTypicalDesign);
+  const std::string deck = calculix_deck(s, 733.1);
+  const std::size_t elastic = deck.find("*ELASTIC\n");
+  ASSERT_NE(elastic, std::string::npos);
+  const std::size_t end = deck.find('\n', elastic + 9);
+  ASSERT_EQ(deck.substr(end - 3, 3), ", 0");
+  const std::string with_poisson = deck.substr(0, end) + ".3" + deck.substr(end);
+  CcxSettings run;
+  run.axle_node = deck_point_node(1);
+  run.spring_end_node = deck_point_node(2);
+  const CcxOutcome zero = run_ccx(deck, run);
+  const CcxOutcome point_three = run_ccx(with_poisson, run);
+  ASSERT_EQ(zero.status, CcxStatus::Solved) << zero.message;
+  ASSERT_EQ(point_three.status, CcxStatus::Solved) << point_three.message;
+  std::printf("axle dy with Poisson's ratio 0: %.7g mm, 0.3: %.7g mm\n", zero.answer.axle.vy,
+              point_three.answer.axle.vy);
+  EXPECT_LT(point_three.answer.axle.vy, 0.97 * zero.answer.axle.vy);
+}
+
 }  // namespace
 }  // namespace vimtak::check
