@@ -1,11 +1,12 @@
 #include "check/check_output.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <functional>
 #include <optional>
 #include <vector>
+
+#include "core/shortest_text.h"
 
 namespace vimtak::check {
 namespace {
@@ -323,9 +324,7 @@ std::string check_table(const CheckReport& report) {
 }
 
 std::string shortest(double value) {
-  char text[64];
-  const auto result = std::to_chars(text, text + sizeof text, value);
-  return std::string(text, result.ptr);
+  return shortest_text(value);
 }
 
 namespace {

@@ -1,8 +1,5 @@
 #include "sweep/result_table.h"
 
-#include <array>
-#include <charconv>
-
 namespace vimtak::sweep {
 namespace {
 
@@ -148,12 +145,6 @@ std::string ResultLayout::row(const DesignRow& design) const {
     if (has_value(column->filled_in, design.result.ending)) column->append(text, design);
   }
   return text + '\n';
-}
-
-std::string shortest_text(double value) {
-  std::array<char, 32> text{};
-  const auto end = std::to_chars(text.data(), text.data() + text.size(), value).ptr;
-  return std::string(text.data(), end);
 }
 
 std::string_view ending_name(DesignEnding ending) {

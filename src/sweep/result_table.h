@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/shortest_text.h"
 #include "sweep/design_grid.h"
 #include "sweep/design_run.h"
 
@@ -74,8 +75,8 @@ class ResultLayout {
   std::vector<const ResultColumn*> columns_;
 };
 
-// The shortest decimal text that reads back to exactly `value`.
-std::string shortest_text(double value);
+// The shortest decimal text that reads back to exactly `value` (core/shortest_text.h).
+using vimtak::shortest_text;
 
 std::string_view ending_name(DesignEnding ending);
 // The ending named `name`; nothing for any other text.

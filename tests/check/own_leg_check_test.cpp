@@ -172,5 +172,58 @@ TEST(OwnLegCheck, MaterialsShowsTheMethodsTable) {
   EXPECT_NE(run.out.find("all three together make a material of your own"), std::string::npos);
 }
 
+// The line of the table that starts with `label`, after the first line starting with
+// `section`.
+std::string row_of(const std::string& table, const std::string& section, const std::string& label) {
+  std::istringstream lines(table);
+  std::string line;
+  bool in_section = false;
+  while (std::getline(lines, line)) {
+    in_section = in_section || line.starts_with(section);
+    if (in_section && line.starts_with(label)) return line;
+  }
+  return {};
+}
+
+std::vector<std::string> numbers_of(const std::string& row, const std::string& label) {
+  std::istringstream words(row.substr(label.size()));
+  std::vector<std::string> numbers;
+  for (std::string word; words >> word;) numbers.push_back(word);
+  return numbers;
+}
+
+// README's example: the 26 x 100 mm carbon-fibre spring on the lower, wider leg and on
+// the program's, as its table quotes them.
+TEST(OwnLegCheck, TheLowerWiderExampleGivesReadmesNumbers) {
+  const std::vector<std::string> spring = {"prpos=1", "gs=600",  "skr=10", "po=2", "parmat=4",
+                                           "deln=26", "delk=12", "bn=100", "bk=40"};
+  struct Expected {
+    std::vector<std::string> leg;
+    std::vector<std::string> deflection, load, margin;
+  };
+  const Expected cases[] = {
+      {kLowerWider, {"290.49", "286.43", "-1.40"}, {"740.5", "751.5"}, {"1.008", "0.993"}},
+      {{}, {"214.88", "223.45", "+3.99"}, {"843.9", "834.4"}, {"0.931", "0.943"}},
+  };
+  for (const Expected& c : cases) {
+    const auto run = run_check_binary(joined(spring, c.leg));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string axle = "axle vertical displacement, mm";
+    EXPECT_EQ(numbers_of(row_of(run.out, "At the method's", axle), axle), c.deflection);
+    const std::string load = "design wheel load, kg";
+    const std::vector<std::string> loads =
+        numbers_of(row_of(run.out, "Energy balance", load), load);
+    ASSERT_EQ(loads.size(), 5u);
+    EXPECT_EQ(loads[0], c.load[0]);
+    EXPECT_EQ(loads[2], c.load[1]);
+    const std::string margin = "strength margin";
+    const std::vector<std::string> margins =
+        numbers_of(row_of(run.out, "Energy balance", margin), margin);
+    ASSERT_EQ(margins.size(), 5u);
+    EXPECT_EQ(margins[0], c.margin[0]);
+    EXPECT_EQ(margins[2], c.margin[1]);
+  }
+}
+
 }  // namespace
 }  // namespace vimtak::check

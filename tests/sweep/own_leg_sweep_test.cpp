@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -166,6 +168,64 @@ TEST(OwnLegSweep, TheSummaryNamesTheLegAndMaterialOfTheLightestDesign) {
   EXPECT_NE(outcome.err.find("design " + got.at(lightest, "design") + ", line 2, " + named),
             std::string::npos)
       << outcome.err;
+}
+
+}  // namespace
+}  // namespace vimtak::sweep::testing
+
+namespace vimtak::sweep::testing {
+namespace {
+
+std::string file_text(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// README's example of a lower, wider leg: the closing summary it quotes, and line 2
+// (the program's leg named) row for row the carbon-fibre rows of the thickness study.
+TEST(OwnLegReadme, TheLowerWiderExampleEndsAsReadmeSays) {
+  const std::string example = file_text(std::string(VIMTAK_EXAMPLES_DIR) + "/lower_wider.csv");
+  const std::string study = file_text(std::string(VIMTAK_EXAMPLES_DIR) + "/thickness_width.csv");
+  const SweepOutcome own = sweep(example);
+  const SweepOutcome reference = sweep(study);
+  ASSERT_EQ(own.status, 0) << own.err;
+  const std::string readme = file_text(VIMTAK_README);
+  EXPECT_NE(readme.find("\n    " + own.err.substr(0, own.err.find('\n')) + "\n"), std::string::npos)
+      << own.err;
+  EXPECT_NE(readme.find("\n    " + own.err.substr(own.err.find('\n') + 1)), std::string::npos)
+      << own.err;
+  const Results got(own.files.at("d.results.csv"));
+  const Results thickness(reference.files.at("d.results.csv"));
+  std::size_t compared = 0;
+  for (std::size_t i = 0; i < thickness.rows.size(); ++i) {
+    if (thickness.at(i, "parmat") != "4") continue;
+    ASSERT_EQ(got.at(compared, "yn"), "400");
+    EXPECT_EQ(got.results(compared), thickness.results(i)) << "row " << compared + 1;
+    ++compared;
+  }
+  EXPECT_EQ(compared, 117u);
+}
+
+// README's table of the inputs is the program's own: name, meaning and unit in order.
+TEST(OwnLegReadme, TheTableOfInputsIsTheProgramsOwn) {
+  std::istringstream readme(file_text(VIMTAK_README));
+  std::string line;
+  while (std::getline(readme, line) && line != "## A leg and material of your own") {
+  }
+  std::vector<std::string> rows;
+  while (std::getline(readme, line) && (rows.empty() || line.starts_with("|")))
+    if (line.starts_with("| `")) rows.push_back(line);
+  ASSERT_EQ(rows.size(), kOverrideInputs.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const OverrideInput& input = kOverrideInputs[i];
+    EXPECT_EQ(rows[i].rfind("| `" + std::string(input.name) + "` | " + std::string(input.meaning) +
+                                " | " + std::string(input.unit) + " | ",
+                            0),
+              0u)
+        << rows[i];
+  }
 }
 
 }  // namespace
