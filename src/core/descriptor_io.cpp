@@ -37,4 +37,18 @@ int open_above_standard_streams(const char* path, int flags, mode_t mode) {
   return keep_above_standard_streams(fd);
 }
 
+int pipe_above_standard_streams(int ends[2]) {
+  int made[2];
+  if (::pipe2(made, O_CLOEXEC) != 0) return -1;
+  ends[0] = keep_above_standard_streams(made[0]);
+  const int error = errno;
+  ends[1] = keep_above_standard_streams(made[1]);
+  if (ends[0] >= 0 && ends[1] >= 0) return 0;
+  const int failure = ends[0] < 0 ? error : errno;
+  if (ends[0] >= 0) ::close(ends[0]);
+  if (ends[1] >= 0) ::close(ends[1]);
+  errno = failure;
+  return -1;
+}
+
 }  // namespace vimtak

@@ -28,4 +28,7 @@ int keep_above_standard_streams(int fd);
 // `open(path, flags | O_CLOEXEC, mode)` whose descriptor is above 2; -1 with errno.
 int open_above_standard_streams(const char* path, int flags, mode_t mode = 0666);
 
+// A close-on-exec pipe whose two ends are above 2; 0, or -1 with errno (and no pipe).
+int pipe_above_standard_streams(int ends[2]);
+
 }  // namespace vimtak

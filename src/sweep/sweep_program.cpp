@@ -12,6 +12,7 @@
 #include <string>
 #include <system_error>
 
+#include "core/descriptor_io.h"
 #include "core/replaced_file.h"
 #include "sweep/command_line.h"
 #include "sweep/design_grid.h"
@@ -59,7 +60,8 @@ std::optional<std::string> whole_file(const std::string& path, std::string& erro
 class StopSignals {
  public:
   StopSignals() {
-    if (::pipe(pipe_) != 0) throw std::system_error(errno, std::generic_category(), "pipe");
+    if (pipe_above_standard_streams(pipe_) != 0)
+      throw std::system_error(errno, std::generic_category(), "pipe");
     // The handler must never block, whatever the pipe holds already.
     for (int end : pipe_) ::fcntl(end, F_SETFL, ::fcntl(end, F_GETFL) | O_NONBLOCK);
     write_end_ = pipe_[1];

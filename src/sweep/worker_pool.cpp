@@ -125,8 +125,10 @@ class Pool {
 void Pool::start(Worker& worker) {
   int task[2];
   int result[2];
-  if (::pipe(task) != 0) throw std::system_error(errno, std::generic_category(), "pipe");
-  if (::pipe(result) != 0) {
+  // Above the standard streams, which every worker points at /dev/null.
+  if (pipe_above_standard_streams(task) != 0)
+    throw std::system_error(errno, std::generic_category(), "pipe");
+  if (pipe_above_standard_streams(result) != 0) {
     const int error = errno;
     ::close(task[0]);
     ::close(task[1]);

@@ -112,8 +112,8 @@ TEST(WriteAll, FailsWithEfbigBeyondTheFileSizeLimitOnceTheStartUpHasRun) {
   EXPECT_EQ(std::filesystem::file_size(path), 1000u) << "the part within the limit is written";
 }
 
-// In a child with 0, 1 and 2 closed, a file opened for the program's own use lands
-// on 3 or above, close-on-exec; the standard descriptors stay free.
+// In a child with 0, 1 and 2 closed, a file or a pipe opened for the program's own use
+// lands on 3 or above, close-on-exec; the standard descriptors stay free.
 TEST(KeepAboveStandardStreams, AFileNeverTakesAStandardDescriptor) {
   testing::TempDir dir;
   const std::string path = (dir.path() / "own").string();
@@ -129,6 +129,12 @@ TEST(KeepAboveStandardStreams, AFileNeverTakesAStandardDescriptor) {
       if (::fcntl(standard, F_GETFD) != -1) ::_exit(3);
     }
     if (write_all(fd, "own", 3) != 0) ::_exit(4);
+    int ends[2];
+    if (pipe_above_standard_streams(ends) != 0 || ends[0] < 3 || ends[1] < 3) ::_exit(5);
+    if ((::fcntl(ends[0], F_GETFD) & FD_CLOEXEC) == 0) ::_exit(6);
+    if (write_all(ends[1], "p", 1) != 0) ::_exit(7);
+    char byte = 0;
+    if (::read(ends[0], &byte, 1) != 1 || byte != 'p') ::_exit(8);
     ::_exit(0);
   }
   int status = 0;

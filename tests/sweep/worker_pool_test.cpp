@@ -169,6 +169,27 @@ TEST(WorkerPool, ResultsComeBackUnderTheNumbersTheSourceGave) {
     EXPECT_EQ(results.at(1000 + 7 * task).PYMAX, static_cast<double>(task));
 }
 
+// With the standard streams closed, the pool's pipes would take descriptors 0 to 2,
+// which every worker points at /dev/null: the pipes stay above them.
+TEST(WorkerPool, ClosedStandardStreamsLeaveThePipesAlone) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(STDIN_FILENO);
+    ::close(STDOUT_FILENO);
+    ::close(STDERR_FILENO);
+    const PoolRun run = run_pool(6, 2, [](std::uint64_t) { return kFine; });
+    if (run.results.size() != 6) ::_exit(1);
+    for (const auto& [i, r] : run.results) {
+      if (r.ending != DesignEnding::Converged || r.PYMAX != static_cast<double>(i)) ::_exit(2);
+    }
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: designs missing, 2: designs that failed";
+}
+
 TEST(WorkerPool, NoDesignsNoWorkers) {
   const PoolRun run = run_pool(0, 4, [](std::uint64_t) { return kFine; });
   EXPECT_EQ(run.end, PoolEnd::Completed);
