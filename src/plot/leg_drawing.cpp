@@ -662,6 +662,7 @@ void define_stress_gradient(SvgDocument& svg) {
 }
 
 std::string_view reference_symbol(const LegendReference& reference) {
+  if (reference.any_allowable && reference.any_ultimate) return "[σ] или σв";
   return reference.any_allowable ? "[σ]" : "σв";
 }
 

@@ -240,6 +240,12 @@ TEST_F(SmallLegPicture, SegmentsTakeTheLegendsColourOfTheirLargerSmax) {
     stress.precision(1);
     stress << kSegmentStress[k];
     EXPECT_NE(titles[0]->text.find(stress.str() + " кг/мм²"), std::string::npos) << titles[0]->text;
+    std::ostringstream margin;
+    margin.setf(std::ios::fixed);
+    margin.precision(2);
+    margin << kSteelAllowable / kSegmentStress[k];
+    EXPECT_NE(titles[0]->text.find("η = [σ]/|Smax| = " + margin.str()), std::string::npos)
+        << titles[0]->text;
   }
 }
 
@@ -259,7 +265,7 @@ TEST_F(SmallLegPicture, MarksTheAllowableStressOnTheLegend) {
   const Colour above = legend_colour(svg_, fraction + 0.001);
   EXPECT_GT(below.green, below.red);       // green
   EXPECT_GT(above.red, above.blue + 100);  // amber
-  EXPECT_NE(only(svg_.with_class("legend-allowable-label")).text.find("[σ]"), std::string::npos);
+  EXPECT_EQ(only(svg_.with_class("legend-allowable-label")).text, "= [σ]");
 }
 
 TEST_F(SmallLegPicture, NumbersThePointsOneToTwelveBesideThem) {
@@ -516,7 +522,13 @@ TEST(LegDrawing, TiesTheMaximumWorkCaseToTheUltimateStrength) {
   EXPECT_EQ(table_values(svg).count("allowable"), 0u);
   EXPECT_NE(all_text(svg).find("цвета отнесены к пределу прочности σв = 120 кг/мм²"),
             std::string::npos);
-  EXPECT_NE(only(svg.with_class("legend-allowable-label")).text.find("σв"), std::string::npos);
+  EXPECT_EQ(only(svg.with_class("legend-allowable-label")).text, "= σв");
+  // On a sheet with an operational design as well the legend names both.
+  const std::vector<LegPicture> both{picture_of(leg_from(golden_bytes("mat3_max.report"))),
+                                     picture_of(leg_from(fixture_bytes("typical.report")))};
+  const XmlTree sheet = parse_xml(sheet_svg(both, "Сравнение"));
+  EXPECT_EQ(only(sheet.with_class("legend-allowable-label")).text, "= [σ] или σв");
+  EXPECT_TRUE(sheet.with_class("legend-stress").empty());
 }
 
 // Replaces the Smax column of every row by `stresses`, and the material code.
@@ -647,6 +659,11 @@ TEST(LegDrawing, SheetDrawsEveryLegOnTheSameScales) {
       colours.push_back(segment->attribute("stroke"));
     EXPECT_EQ(colours, segment_colours(svg_of(legs[k])));
   }
+  // In rows of two: the second panel beside the first, the third below the first.
+  EXPECT_NEAR(maps[1].map.b, maps[0].map.b, kWritten);
+  EXPECT_GT(maps[1].map.a, maps[0].map.a + maps[0].grid_width);
+  EXPECT_NEAR(maps[2].map.a, maps[0].map.a, kWritten);
+  EXPECT_GT(maps[2].map.b, maps[0].map.b + maps[0].grid_height);
   // One legend; titanium's allowable differs from steel's, so no kg/mm² column.
   EXPECT_EQ(svg.with_class("legend-allowable").size(), 1u);
   EXPECT_TRUE(svg.with_class("legend-stress").empty());
