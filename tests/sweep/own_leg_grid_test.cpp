@@ -50,6 +50,7 @@ struct Refusal {
   const char* what;
   std::string file;
   const char* described;
+  friend void PrintTo(const Refusal& r, std::ostream* os) { *os << r.what; }
 };
 
 class OwnLegRefused : public ::testing::TestWithParam<Refusal> {};
