@@ -13,19 +13,18 @@ int write_text(int fd, const std::string& text) {
 }
 
 std::string write_output_files(const std::vector<OutputFile>& files) {
-  // Every file is written completely before the first is put in place; the ones not
-  // committed when a step fails take their temporary files with them.
+  // Every file written to its temporary first; only then is any target replaced.
   std::vector<std::unique_ptr<ReplacedFile>> written;
   for (const OutputFile& file : files) {
-    auto out = std::make_unique<ReplacedFile>(file.path);
-    int error = out->open();
-    if (error == 0) error = out->write(file.bytes);
-    if (error != 0) return file.path + ": " + std::strerror(error);
-    written.push_back(std::move(out));
+    written.push_back(std::make_unique<ReplacedFile>(file.path));
+    ReplacedFile& out = *written.back();
+    int error = out.open();
+    if (error == 0) error = out.write(file.bytes);
+    if (error != 0) return "cannot write " + file.path + ": " + std::strerror(error);
   }
   for (std::size_t i = 0; i < files.size(); ++i) {
-    if (const int error = written[i]->commit(); error != 0)
-      return files[i].path + ": " + std::strerror(error);
+    const int error = written[i]->commit();
+    if (error != 0) return "cannot write " + files[i].path + ": " + std::strerror(error);
   }
   return {};
 }

@@ -7,7 +7,7 @@
 
 namespace vimtak::check {
 
-// Writes the whole text to `fd`; returns 0 or the error number.
+// Writes the whole text to `fd` (write_all); returns 0 or the error number.
 int write_text(int fd, const std::string& text);
 
 struct OutputFile {
@@ -15,8 +15,10 @@ struct OutputFile {
   std::string bytes;
 };
 
-// Writes every file (a temporary file in its folder, then renamed over it), or none:
-// after a failure no target has changed. Returns "" or a sentence naming the file.
+// Writes every file as a ReplacedFile (core/replaced_file.h): all are written to their
+// temporary files first, then each is renamed over its target, so that a file that
+// cannot be written leaves every target as it was. Returns "" or a sentence naming
+// the file and the error.
 std::string write_output_files(const std::vector<OutputFile>& files);
 
 }  // namespace vimtak::check

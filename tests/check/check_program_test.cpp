@@ -173,7 +173,7 @@ TEST(CheckProgram, FileThatCannotBeWrittenLeavesNothing) {
   words.push_back("--json=no/such/folder/check.json");
   const auto run = run_check_binary(words);
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "vimtak-check: no/such/folder/check.json: No such file or directory\n");
+  EXPECT_EQ(run.err, "vimtak-check: cannot write no/such/folder/check.json: No such file or directory\n");
   EXPECT_EQ(run.out, "");
   EXPECT_TRUE(run.files.empty());
 }
