@@ -9,87 +9,114 @@
 namespace vimtak::check {
 namespace {
 
-constexpr int kDoublings = 40;
+constexpr double kBracketFactor = 1.25;
+constexpr int kBracketSteps = 80;  // 1.25^80: about 5e7 either way from the guess
 constexpr int kEndBisections = 60;
 constexpr int kLoadBits = 50;
 constexpr std::uintmax_t kRootIterations = 200;
 
+// One point of the curve: carried (with its balance) or not.
+struct CurvePoint {
+  bool carried = false;
+  double balance = 0;
+};
+
 }  // namespace
 
-BalanceSolution solve_balance(const SpringCurve& curve, double first_load) {
+BalanceSolution solve_balance(const SpringCurve& curve, double guess) {
   BalanceSolution result;
-  double low = 0;
-  std::optional<CALCSTATE> at_low = curve(low);
-  if (!at_low || !std::isfinite(balance_of(*at_low))) return result;
-  double low_balance = balance_of(*at_low);
-  if (low_balance >= 0) return result;  // the norm is met with no load: nothing to solve
-  double high = first_load;
-  double high_balance = 0;
-  for (int k = 0;; ++k) {
-    const std::optional<CALCSTATE> at_high = curve(high);
-    if (!at_high) {
-      // The curve ends between low and high: find where, watching for a load that
-      // already meets the norm.
-      double carried = low, folded = high;
-      bool found = false;
-      for (int b = 0; b < kEndBisections && !found; ++b) {
-        const double middle = (carried + folded) / 2;
-        const std::optional<CALCSTATE> at_middle = curve(middle);
-        if (!at_middle) {
-          folded = middle;
-          continue;
-        }
-        const double r = balance_of(*at_middle);
-        if (!std::isfinite(r)) return result;
-        if (r >= 0) {
-          high = middle;
-          high_balance = r;
-          found = true;
-        } else {
-          carried = middle;
-          low = middle;
-          low_balance = r;
-        }
-      }
-      if (!found) {
-        result.end = BalanceEnd::FoldsOverFirst;
-        result.curve_end = carried;
+  bool failed = false;
+  auto at = [&](double load) {
+    const std::optional<CALCSTATE> s = curve(load);
+    CurvePoint p;
+    if (!s) return p;
+    p.carried = true;
+    p.balance = balance_of(*s);
+    if (!std::isfinite(p.balance)) failed = true;
+    return p;
+  };
+  const CurvePoint none = at(0);
+  if (failed || !none.carried || none.balance >= 0) return result;
+
+  // A bracket [low, high] around the guess: the balance below 0 at low, at or above 0
+  // at high, or high not carried.
+  double low = 0, high = guess;
+  double low_balance = none.balance;
+  CurvePoint h = at(high);
+  if (failed) return result;
+  if (h.carried && h.balance < 0) {
+    low = high;
+    low_balance = h.balance;
+    for (int k = 0; h.carried && h.balance < 0; ++k) {
+      if (k == kBracketSteps) {
+        result.end = BalanceEnd::NoBracket;
         return result;
       }
-      break;
+      low = high;
+      low_balance = h.balance;
+      high *= kBracketFactor;
+      h = at(high);
+      if (failed) return result;
     }
-    high_balance = balance_of(*at_high);
-    if (!std::isfinite(high_balance)) return result;
-    if (high_balance >= 0) break;
-    low = high;
-    low_balance = high_balance;
-    if (k == kDoublings) {
-      result.end = BalanceEnd::NoBracket;
+  } else {
+    for (int k = 0; k < kBracketSteps; ++k) {
+      const double lower = high / kBracketFactor;
+      const CurvePoint l = at(lower);
+      if (failed) return result;
+      if (l.carried && l.balance < 0) {
+        low = lower;
+        low_balance = l.balance;
+        break;
+      }
+      high = lower;
+      h = l;
+    }
+  }
+
+  if (!h.carried) {
+    // The curve ends between low and high: find where, watching for a load that
+    // already meets the norm.
+    double folded = high;
+    bool found = false;
+    for (int b = 0; b < kEndBisections && !found; ++b) {
+      const double middle = (low + folded) / 2;
+      const CurvePoint m = at(middle);
+      if (failed) return result;
+      if (!m.carried) {
+        folded = middle;
+      } else if (m.balance >= 0) {
+        high = middle;
+        h = m;
+        found = true;
+      } else {
+        low = middle;
+        low_balance = m.balance;
+      }
+    }
+    if (!found) {
+      result.end = BalanceEnd::FoldsOverFirst;
+      result.curve_end = low;
       return result;
     }
-    high *= 2;
   }
+
   double load = high;
-  if (high_balance > 0) {
-    bool failed = false;
+  if (h.balance > 0) {
     auto balance_at = [&](double p) {
-      const std::optional<CALCSTATE> s = curve(p);
-      if (!s) {
-        failed = true;
-        return 0.0;
-      }
-      return balance_of(*s);
+      const CurvePoint q = at(p);
+      if (!q.carried) failed = true;
+      return q.balance;
     };
     std::uintmax_t iterations = kRootIterations;
     const auto bracket = boost::math::tools::toms748_solve(
-        balance_at, low, high, low_balance, high_balance,
+        balance_at, low, high, low_balance, h.balance,
         boost::math::tools::eps_tolerance<double>(kLoadBits), iterations);
     if (failed) return result;
     // Of the two ends, the one nearer to the balance.
-    const std::optional<CALCSTATE> a = curve(bracket.first);
-    const std::optional<CALCSTATE> b = curve(bracket.second);
-    if (!a || !b) return result;
-    load = std::abs(balance_of(*a)) <= std::abs(balance_of(*b)) ? bracket.first : bracket.second;
+    const CurvePoint a = at(bracket.first);
+    const CurvePoint b = at(bracket.second);
+    if (failed || !a.carried || !b.carried) return result;
+    load = std::abs(a.balance) <= std::abs(b.balance) ? bracket.first : bracket.second;
   }
   result.state = curve(load);
   if (!result.state) return result;

@@ -3,11 +3,12 @@
 // energy formulas rather than by the search's 1 % steps.
 //
 // The balance R(P) = WST / WPOS - 1 is -1 at no load and grows with the load. The
-// root is bracketed from [0, `first_load`], doubling the upper end (at most 40 times)
-// while R stays negative; when the curve ends there (the method's spring folds over),
-// the end of the curve is found by bisection and the balance has no solution if R is
-// still negative just before it. The root is refined until the bracket is within
-// 2^-50 of the load; R is then below 1e-12 for a smooth curve.
+// root is bracketed around a guess, stepping by factors of 1.25 up while R stays
+// negative or down while it does not (at most 80 steps); when the curve ends inside
+// the bracket (the method's spring folds over), the end of the curve is found by
+// bisection and the balance has no solution if R is still negative just before it.
+// The root is refined until the bracket is within 2^-50 of the load; R is then below
+// 1e-12 for a smooth curve.
 #pragma once
 
 #include <functional>
@@ -35,6 +36,6 @@ struct BalanceSolution {
   double curve_end = 0;            // FoldsOverFirst: the largest load the curve carries, kg
 };
 
-BalanceSolution solve_balance(const SpringCurve& curve, double first_load);
+BalanceSolution solve_balance(const SpringCurve& curve, double guess);
 
 }  // namespace vimtak::check

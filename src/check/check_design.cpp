@@ -105,12 +105,15 @@ CheckReport check_method_run(const MethodRun& run) {
   report.exact = exact_state_at(model, beam, report.method_load, &solution);
   if (report.exact) report.exact_solution = solution;
 
-  const double first_load = model.PYMAX.value();
+  // The method's load is a good guess for its balance, and that for the exact one.
   report.method_balanced =
-      solve_balance([&](double load) { return method_state_at(model, load); }, first_load);
+      solve_balance([&](double load) { return method_state_at(model, load); }, report.method_load);
+  const double exact_guess = report.method_balanced.end == BalanceEnd::Solved
+                                 ? report.method_balanced.load
+                                 : report.method_load;
   report.exact_balanced =
-      solve_balance([&](double load) { return exact_state_at(model, beam, load); }, first_load);
-  report.screen = screen_design(model, beam);
+      solve_balance([&](double load) { return exact_state_at(model, beam, load); }, exact_guess);
+  report.screen = screen_design(model, beam, report.exact_balanced);
   report.remarks = remarks_of(report);
   return report;
 }

@@ -50,7 +50,10 @@ struct Screen {
   }
 };
 
-// `model`: a record after the set-up and GEOMETRY (cm).
-Screen screen_design(const CALCSTATE& model, ExactBeam& beam);
+// `model`: a record after the set-up and GEOMETRY (cm); `exact_balanced`: the balance
+// solved on the exact curve with the model's own velocity (it is the screen's design
+// load when that velocity lies within the band, and the guess for the others).
+Screen screen_design(const CALCSTATE& model, ExactBeam& beam,
+                     const BalanceSolution& exact_balanced);
 
 }  // namespace vimtak::check
