@@ -33,6 +33,7 @@ struct SweepOptions {
   Shard shard;
   bool resume = false;  // continue into results_path
   bool merge = false;   // join merge_inputs into results_path
+  bool exact = false;   // vimtak-check's exact columns on converged rows
   std::vector<std::string> merge_inputs;
   bool help = false;
   bool version = false;

@@ -42,14 +42,29 @@ DesignResult result_of(const CALCSTATE& s, Ending ending) {
   return r;
 }
 
+// The stages on a fresh record, the model kept as GEOMETRY leaves it.
+check::MethodRun method_run(const SweepDesign& design) {
+  check::MethodRun run;
+  CALCSTATE& s = run.method;
+  set_up_design(s, design.answers, design.overrides);
+  run.model = s;
+  run.ending = search_design_load(s);
+  finish_ending(s, run.ending, [](const CALCSTATE&) {});  // no console summary per design
+  return run;
+}
+
 }  // namespace
 
 DesignResult run_design(const SweepDesign& design) {
-  CALCSTATE s{};
-  set_up_design(s, design.answers, design.overrides);
-  const Ending ending = search_design_load(s);
-  finish_ending(s, ending, [](const CALCSTATE&) {});  // no console summary per design
-  return result_of(s, ending);
+  const check::MethodRun run = method_run(design);
+  return result_of(run.method, run.ending);
+}
+
+DesignResult run_design_exact(const SweepDesign& design) {
+  const check::MethodRun run = method_run(design);
+  DesignResult result = result_of(run.method, run.ending);
+  result.exact = check::exact_summary(run);
+  return result;
 }
 
 DesignResult failed_design(int code) {

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 
+#include "check/exact_summary.h"
 #include "input/design_overrides.h"
 #include "input/readdata.h"
 
@@ -39,9 +40,12 @@ struct DesignResult {
   // trial) and VY are.
   double PYMAX = 0, VY = 0, WPOS = 0, WST = 0, ARESS = 0, APNEV = 0, NY = 0;
   double DELY = 0, DELX = 0, DELYR = 0, DELXR = 0, DPP = 0, GRES = 0, SMAXMAX = 0, ETA = 0;
+  check::ExactSummary exact;  // run_design_exact on a converged design only
 };
 
 DesignResult run_design(const SweepDesign& design);
+// run_design, then vimtak-check's exact columns of a converged design.
+DesignResult run_design_exact(const SweepDesign& design);
 
 // The result of a design whose process ended with `code` instead of a result.
 DesignResult failed_design(int code);

@@ -17,6 +17,7 @@
 #include "sweep/command_line.h"
 #include "sweep/design_grid.h"
 #include "sweep/earlier_rows.h"
+#include "sweep/exact_columns.h"
 #include "sweep/ordered_rows.h"
 #include "sweep/progress.h"
 #include "sweep/result_file.h"
@@ -211,12 +212,14 @@ class SweepRecord {
 // Runs the pool over the designs of the shard that `start` does not hold; no result
 // when the workers cannot be started.
 std::optional<PoolEnd> compute_designs(const DesignGrid& grid, const Shard& shard,
-                                       const RunStart& start, int workers, SweepRecord& record) {
+                                       const RunStart& start, int workers, bool exact,
+                                       SweepRecord& record) {
   try {
     const StopSignals stop;
     PoolSetup setup;
     setup.designs = shard.count(grid.size()) - start.earlier.taken();
     setup.workers = workers;
+    if (exact) setup.compute = run_design_exact;
     setup.stop_fd = stop.fd();
     setup.on_tick = [&record] { record.tick(); };
     std::uint64_t position = start.earlier.kept;  // the next position to hand out
@@ -272,7 +275,8 @@ int sweep_grid(const DesignGrid& grid, const GridMark& mark, const ResultLayout&
   const Shard& shard = options.shard;
   const std::uint64_t designs = shard.count(grid.size());
   SweepRecord record(grid, shard, layout, out, start, designs - start.earlier.taken());
-  const std::optional<PoolEnd> end = compute_designs(grid, shard, start, options.workers, record);
+  const std::optional<PoolEnd> end =
+      compute_designs(grid, shard, start, options.workers, options.exact, record);
   if (!end) {
     // The rows of an earlier run stay for another try.
     if (start.append)
@@ -372,8 +376,10 @@ int run_sweep(const std::vector<std::string_view>& arguments) {
     return kStatusBadInput;
   }
   const GridMark mark = grid_mark(*text, reading.grid.size(), options.shard);
-  const ResultLayout layout(reading.grid.separator(),
-                            optional_input_columns(reading.grid.optional_inputs()));
+  std::vector<std::span<const ResultColumn>> groups =
+      optional_input_columns(reading.grid.optional_inputs());
+  if (options.exact) groups.push_back(kExactColumns);
+  const ResultLayout layout(reading.grid.separator(), groups);
   if (options.resume) return resume_grid(reading.grid, mark, layout, options);
   return sweep_grid(reading.grid, mark, layout, options, RunStart{});
 }

@@ -1,0 +1,56 @@
+#include "check/exact_summary.h"
+
+#include <cfenv>
+
+#include "core/run_error.h"
+
+namespace vimtak::check {
+namespace {
+
+// The floating-point stop paused for a scope, and restored as it stood.
+class FloatingPointStopPaused {
+ public:
+  FloatingPointStopPaused() {
+    settle_floating_point();
+    enabled_ = fegetexcept();
+    fedisableexcept(FE_ALL_EXCEPT);
+  }
+  ~FloatingPointStopPaused() {
+    std::feclearexcept(FE_ALL_EXCEPT);
+    feenableexcept(enabled_);
+  }
+  FloatingPointStopPaused(const FloatingPointStopPaused&) = delete;
+  FloatingPointStopPaused& operator=(const FloatingPointStopPaused&) = delete;
+
+ private:
+  int enabled_ = 0;
+};
+
+}  // namespace
+
+ExactSummary exact_summary(const MethodRun& run) {
+  ExactSummary summary;
+  if (run.ending != Ending::Converged) return summary;
+  const FloatingPointStopPaused paused;
+  const CheckReport report = check_method_run(run);
+  summary.computed = true;
+  if (report.exact) {
+    summary.shaped = true;
+    summary.dely = in_report_units(*report.exact).DELY.value();
+    const double method = run.method.DELY.value();
+    summary.dely_difference = (summary.dely - method) / method * 100;
+  }
+  if (report.exact_balanced.end == BalanceEnd::Solved) {
+    summary.balanced = true;
+    summary.pymax = report.exact_balanced.load;
+    summary.eta = report.exact_balanced.state->ETA.value();
+  }
+  const Screen& screen = report.screen;
+  summary.velocity_met = screen.velocity_met();
+  summary.ground_reaction_met = screen.ground_reaction_met();
+  summary.inertia_met = screen.inertia_met();
+  summary.reserve_met = screen.reserve_met();
+  return summary;
+}
+
+}  // namespace vimtak::check
