@@ -202,8 +202,12 @@ std::string_view margin_words(const LegendReference& reference) {
   return "η = [σ] / |Smax|, [σ] = σв/f";
 }
 
-double legend_width(const LegendReference& reference) {
-  return std::max(kBarWidth + 150, text_width(margin_words(reference), 12));
+// Wide enough for the bar and its labels, the subtitle and the key's names.
+double legend_width(const LegendReference& reference, std::span<const LegPicture> pictures) {
+  double width = std::max(kBarWidth + 150, text_width(margin_words(reference), 12));
+  for (const Overlay& overlay : pictures.front().overlays)
+    width = std::max(width, kKeySampleLength + 10 + text_width(overlay.name, 13));
+  return width;
 }
 
 double legend_height(std::span<const LegPicture> pictures) {
@@ -260,7 +264,7 @@ Layout layout_for(std::span<const LegPicture> pictures, std::string_view title) 
   const double drawing_bottom =
       std::max(panels_top + panels_height, layout.legend.y + legend_height(pictures));
   layout.notes_top = drawing_bottom + kLineGap;
-  layout.width = layout.legend.x + legend_width(legend_reference(pictures)) + kMargin;
+  layout.width = layout.legend.x + legend_width(legend_reference(pictures), pictures) + kMargin;
   layout.width =
       std::max(layout.width, 2 * kMargin + text_width(title, kTitleSize * kBoldWidening));
   for (std::string_view note : {kDrawingNote, kPointsNote})

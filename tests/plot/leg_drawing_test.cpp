@@ -601,6 +601,15 @@ TEST(LegDrawing, DrawsALegFromPointDataWithAnOverlay) {
   EXPECT_NE(all_text(svg).find("\nточное решение\n"), std::string::npos);
   // Drawn above the leg.
   EXPECT_GT(svg.index_of(line), svg.index_of(*svg.with_class("segment").back()));
+  // A long name widens the legend rather than running off the sheet.
+  picture.overlays.front().name = std::string(120, 'x');
+  const XmlTree wide = parse_xml(leg_svg(picture));
+  const XmlElement* name = nullptr;
+  for (const XmlElement* text : wide.named("text")) {
+    if (text->text == picture.overlays.front().name) name = text;
+  }
+  ASSERT_NE(name, nullptr);
+  EXPECT_GE(wide.elements.front().number("width"), name->number("x") + 120 * 0.6 * 13);
 }
 
 struct PanelMap {
