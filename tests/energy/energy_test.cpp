@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "core/run_error.h"
 #include "input/readdata.h"
 
@@ -108,6 +110,58 @@ TEST(Energy, VerdictLowersOnlyAboveOnePercent) {
     EXPECT_EQ(s.PYMAX.value(), c.too_high ? 421 - 4.21 : 421) << static_cast<double>(c.ratio);
   }
 }
+
+// The constants 0.0981, 0.01 and 9.81 enter at extended precision. Each row is a
+// record for which the constant rounded to 64 bits first would change the last bit of
+// the stored quantity, so the row tells the two apart.
+struct ExtendedConstantCase {
+  const char* quantity;  // ARESS, DCT or WPOS
+  double APMAX;
+  double Y1;  // the axle's height after the deflection (DELY, from the undeformed 0)
+};
+
+void PrintTo(const ExtendedConstantCase& c, std::ostream* os) {
+  *os << c.quantity << " at APMAX " << c.APMAX << ", Y[1] " << c.Y1;
+}
+
+class ExtendedConstants : public ::testing::TestWithParam<ExtendedConstantCase> {};
+
+TEST_P(ExtendedConstants, GiveTheStoredQuantityOfTheFormulaAsWritten) {
+  const ExtendedConstantCase& c = GetParam();
+  CALCSTATE s = trial(1);
+  s.APMAX = c.APMAX;
+  s.Y[1] = c.Y1;
+  ENERGY(s);
+  const std::string quantity = c.quantity;
+  const Extended APMAX = s.APMAX, DELY = s.DELY, DPP = s.DPP, DCT = s.DCT;
+  const Extended L = s.L, GS = s.GS, VY = s.VY;
+  const auto as_64_bit = [](long double constant) {
+    return static_cast<long double>(static_cast<double>(constant));
+  };
+  if (quantity == "ARESS") {
+    EXPECT_EQ(s.ARESS.value(), static_cast<double>(APMAX * 0.0981L));
+    EXPECT_NE(s.ARESS.value(), static_cast<double>(APMAX * as_64_bit(0.0981L)));
+  } else if (quantity == "DCT") {
+    EXPECT_EQ(s.DCT.value(), static_cast<double>(DELY * 0.01L + DPP));
+    EXPECT_NE(s.DCT.value(), static_cast<double>(DELY * as_64_bit(0.01L) + DPP));
+  } else {
+    const auto wpos = [&](long double g) {
+      return static_cast<double>((1 - L) * g * DCT * GS + VY * GS * VY / 2.0L);
+    };
+    EXPECT_EQ(s.WPOS.value(), wpos(9.81L));
+    EXPECT_NE(s.WPOS.value(), wpos(as_64_bit(9.81L)));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, ExtendedConstants,
+                         ::testing::Values(ExtendedConstantCase{"ARESS", 1002.74, 10},
+                                           ExtendedConstantCase{"ARESS", 1006.85, 10},
+                                           ExtendedConstantCase{"ARESS", 1012.33, 10},
+                                           ExtendedConstantCase{"DCT", 1000, 10.226000000000001},
+                                           ExtendedConstantCase{"DCT", 1000, 17.91},
+                                           ExtendedConstantCase{"WPOS", 1000, 11.016999999999999},
+                                           ExtendedConstantCase{"WPOS", 1000, 16.667000000000002},
+                                           ExtendedConstantCase{"WPOS", 1000, 19.605}));
 
 TEST(Margins, MassAndMarginByLandingCase) {
   CALCSTATE s = trial(1);
