@@ -11,7 +11,8 @@
 # microsecond clock. Printed: the median of each program, the median of the pairs'
 # ratios (each ratio taken from two runs a moment apart, so that the load of the
 # machine at that moment affects both alike), and, with valgrind, the instructions of
-# one run of each, which do not depend on the load at all.
+# one run of each, which do not depend on the load at all. Then the same pairing for a
+# run that stops at its first answer (106): start-up alone, static against dynamic.
 set -euo pipefail
 
 build=$(cd "${1:-build}" && pwd)
@@ -22,11 +23,12 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 printf '%s\n' 1 600 10 0.5 3 20 12 60 40 '' > answers.txt
+printf 'x\n' > no_number.txt
 
-# One run's wall time in microseconds.
+# One run's wall time in microseconds; $2 the input (default: the worst case).
 run_us() {
   local start=$EPOCHREALTIME
-  "$1" < answers.txt > /dev/null
+  "$1" < "${2:-answers.txt}" > /dev/null || true
   local end=$EPOCHREALTIME
   echo $(( ${end/./} - ${start/./} ))
 }
@@ -34,8 +36,10 @@ run_us() {
 "$fast" < answers.txt > fast.txt
 cp vimtak.out fast.out
 "$plain" < answers.txt > plain.txt
-cmp -s fast.txt plain.txt && cmp -s fast.out vimtak.out ||
-  { echo "the two programs do not give the same bytes" >&2; exit 1; }
+if ! cmp -s fast.txt plain.txt || ! cmp -s fast.out vimtak.out; then
+  echo "the two programs do not give the same bytes" >&2
+  exit 1
+fi
 
 for _ in 1 2 3; do run_us "$fast" > /dev/null; run_us "$plain" > /dev/null; done  # warm
 : > times.txt
@@ -62,3 +66,11 @@ if command -v valgrind > /dev/null; then
   echo "instructions of one run (callgrind): vimtak $fast_ir, vimtak-as-written $plain_ir," \
     "ratio $(awk -v a="$fast_ir" -v b="$plain_ir" 'BEGIN { printf "%.3f", a / b }')"
 fi
+
+: > start_up.txt
+for ((k = 0; k < 2 * pairs; ++k)); do
+  echo "$(run_us "$fast" no_number.txt) $(run_us "$plain" no_number.txt)" >> start_up.txt
+done
+echo "start-up alone (a run that stops at its first answer), median of $((2 * pairs)) each:"
+echo "  vimtak             $(cut -d' ' -f1 start_up.txt | median | awk '{ printf "%.2f", $1 / 1000 }') ms"
+echo "  vimtak-as-written  $(cut -d' ' -f2 start_up.txt | median | awk '{ printf "%.2f", $1 / 1000 }') ms"
