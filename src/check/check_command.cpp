@@ -14,6 +14,7 @@
 #include "check/check_design.h"
 #include "check/check_input.h"
 #include "check/check_output.h"
+#include "check/check_picture.h"
 #include "check/output_files.h"
 #include "check/own_leg_text.h"
 #include "core/version.h"
@@ -28,7 +29,8 @@ constexpr int kBadInput = 2;
 constexpr int kNoCalculixAnswer = 3;
 
 constexpr const char* kUsageLine =
-    "usage: vimtak-check [--json[=FILE]] [--deck FILE.inp] [--ccx [--ccx-binary FILE]\n"
+    "usage: vimtak-check [--json[=FILE]] [--svg FILE] [--deck FILE.inp] [--ccx [--ccx-binary "
+    "FILE]\n"
     "                    [--ccx-timeout S] [--keep]] [NAME=VALUE ...] [< ANSWERS]\n"
     "       vimtak-check --materials\n";
 
@@ -45,6 +47,7 @@ std::string help_text() {
          "  --materials  show the method's six materials with their e, sb and gam\n"
          "  --json       write the numbers as JSON instead of the table\n"
          "  --json=FILE  write the JSON into FILE, beside the table\n"
+         "  --svg FILE   draw the leg as vimtak-plot does, the exact shape over it\n"
          "  --deck FILE.inp  write the design as a CalculiX (Abaqus) input deck\n"
          "  --ccx        solve the deck with CalculiX and add its column (and JSON group)\n"
          "  --ccx-binary FILE  the ccx to run (default: ccx on the PATH)\n"
@@ -66,7 +69,7 @@ int wrong_command_line(const std::string& what) {
 
 struct Options {
   bool json = false;  // JSON instead of the table
-  std::optional<std::string> json_file;
+  std::optional<std::string> json_file, svg_file;
   std::vector<std::string_view> answers;
   std::optional<std::string> deck_file;
   bool ccx = false;
@@ -126,6 +129,9 @@ int run_check_program(const std::vector<std::string_view>& arguments) {
     } else if (a.substr(0, 7) == "--json=") {
       if (a.size() == 7) return wrong_command_line("--json= needs a file name");
       options.json_file = std::string(a.substr(7));
+    } else if (auto svg = option_value(arguments, i, "--svg", missing); svg || missing) {
+      if (missing || svg->empty()) return wrong_command_line("--svg needs a file name");
+      options.svg_file = *svg;
     } else if (auto deck = option_value(arguments, i, "--deck", missing); deck || missing) {
       if (missing || deck->empty()) return wrong_command_line("--deck needs a file name");
       options.deck_file = *deck;
@@ -192,6 +198,16 @@ int run_check_program(const std::vector<std::string_view>& arguments) {
   if (options.json_file) files.push_back({*options.json_file, check_json(report, reading.inputs)});
   if (options.deck_file)
     files.push_back({*options.deck_file, calculix_deck(report.run.model, report.method_load)});
+  if (options.svg_file) {
+    std::optional<std::string> picture = check_svg(report);
+    if (!picture) {
+      say(STDERR_FILENO, "vimtak-check: " + *options.svg_file +
+                             ": no picture: vimtak writes no point table for a spring that "
+                             "folds over\n");
+      return kStopped;
+    }
+    files.push_back({*options.svg_file, std::move(*picture)});
+  }
   const std::string failure = write_output_files(files);
   if (!failure.empty()) {
     say(STDERR_FILENO, "vimtak-check: " + failure + "\n");

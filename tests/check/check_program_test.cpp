@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <regex>
+#include <sstream>
 
 #include "check_binary.h"
 #include "check_fixture.h"
 #include "core/version.h"
+#include "plot/xml_tree.h"
 #include "support/design_fixture.h"
 #include "sweep/design_run.h"
 
@@ -173,7 +176,8 @@ TEST(CheckProgram, FileThatCannotBeWrittenLeavesNothing) {
   words.push_back("--json=no/such/folder/check.json");
   const auto run = run_check_binary(words);
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "vimtak-check: cannot write no/such/folder/check.json: No such file or directory\n");
+  EXPECT_EQ(run.err,
+            "vimtak-check: cannot write no/such/folder/check.json: No such file or directory\n");
   EXPECT_EQ(run.out, "");
   EXPECT_TRUE(run.files.empty());
 }
@@ -194,6 +198,64 @@ TEST(CheckProgram, HelpVersionAndWrongCommandLines) {
     EXPECT_NE(run.err.find("\nusage: vimtak-check "), std::string::npos) << run.err;
     EXPECT_EQ(run.err.rfind("vimtak-check: ", 0), 0u);
   }
+}
+
+}  // namespace
+}  // namespace vimtak::check
+
+namespace vimtak::check {
+namespace {
+
+std::vector<std::pair<double, double>> points_of(const std::string& attribute) {
+  std::vector<std::pair<double, double>> points;
+  std::istringstream in(attribute);
+  std::string pair;
+  while (in >> pair) {
+    const std::size_t comma = pair.find(',');
+    points.emplace_back(std::stod(pair.substr(0, comma)), std::stod(pair.substr(comma + 1)));
+  }
+  return points;
+}
+
+TEST(CheckProgram, PictureIsThePlotsLegWithTheExactShapeOverIt) {
+  std::vector<std::string> words = kTypical;
+  words.insert(words.end(), {"--svg", "leg.svg"});
+  const auto run = run_check_binary(words);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, run_check_binary(kTypical).out);
+  ASSERT_EQ(run.files.size(), 1u);
+  const plot::testing::XmlTree svg = plot::testing::parse_xml(run.files.at("leg.svg"));
+  ASSERT_TRUE(svg.well_formed()) << svg.error;
+  const auto deflected = svg.with_class("leg-deflected");
+  const auto overlay = svg.with_class("overlay");
+  ASSERT_EQ(deflected.size(), 1u);
+  ASSERT_EQ(overlay.size(), 1u);
+  const auto method = points_of(deflected[0]->attribute("points"));
+  const auto exact = points_of(overlay[0]->attribute("points"));
+  ASSERT_EQ(method.size(), 12u);
+  ASSERT_EQ(exact.size(), 11u * 16u + 1u);  // from the root out, 16 points a segment
+  // Both start at the clamped root; the exact axle lies near the method's, not on it.
+  EXPECT_NEAR(exact.front().first, method.back().first, 0.01);
+  EXPECT_NEAR(exact.front().second, method.back().second, 0.01);
+  const double apart = std::hypot(exact.back().first - method.front().first,
+                                  exact.back().second - method.front().second);
+  EXPECT_GT(apart, 1.0);
+  EXPECT_LT(apart, 50.0);
+  bool named = false;
+  for (const plot::testing::XmlElement* text : svg.named("text"))
+    named = named || text->text == "точная упругая линия";
+  EXPECT_TRUE(named) << "the legend names the exact shape";
+
+  // A spring that folds over has no point table to draw: nothing is written.
+  std::vector<std::string> folds = words_of(testing::kFoldsOver);
+  folds.insert(folds.end(), {"--svg", "leg.svg", "--json=check.json"});
+  const auto none = run_check_binary(folds);
+  EXPECT_EQ(none.status, 1);
+  EXPECT_EQ(none.out, "");
+  EXPECT_TRUE(none.files.empty());
+  EXPECT_EQ(none.err,
+            "vimtak-check: leg.svg: no picture: vimtak writes no point table for a spring that "
+            "folds over\n");
 }
 
 }  // namespace
