@@ -260,3 +260,27 @@ TEST(CheckProgram, PictureIsThePlotsLegWithTheExactShapeOverIt) {
 
 }  // namespace
 }  // namespace vimtak::check
+
+namespace vimtak::check {
+namespace {
+
+TEST(CheckProgram, JsonOfAFoldOverSaysWhichColumnsHaveNoValue) {
+  std::vector<std::string> words = words_of(testing::kFoldsOver);
+  words.push_back("--json");
+  const auto run = run_check_binary(words);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const nlohmann::json doc = nlohmann::json::parse(run.out);
+  EXPECT_EQ(doc["method"]["ending"], "fold-over");
+  EXPECT_EQ(doc["method"]["load"].get<double>(), 5800.0);
+  EXPECT_FALSE(doc["method"].contains("dely"));
+  EXPECT_EQ(doc["method_balanced"]["solved"], false);
+  EXPECT_EQ(doc["method_balanced"]["reason"], "folds-over");
+  EXPECT_GT(doc["method_balanced"]["curve_end"].get<double>(), 0.0);
+  EXPECT_EQ(doc["exact"]["solved"], true);
+  EXPECT_EQ(doc["exact"]["difference_percent"].size(), 0u);
+  EXPECT_EQ(doc["exact_balanced"]["solved"], true);
+  ASSERT_EQ(doc["remarks"].size(), 2u);
+}
+
+}  // namespace
+}  // namespace vimtak::check
