@@ -4,6 +4,8 @@
 // the designs missing; a file of another grid is refused.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <functional>
 #include <map>
 #include <random>
@@ -74,16 +76,37 @@ void expect_resumed(std::map<std::string, std::string> files, const std::string&
       << "the summary counts the kept designs too: " << resumed.err;
 }
 
+// How long a whole run over kLongGrid with two workers takes on this machine, so that a
+// kill or an interrupt can be sent while it works, however fast the machine is.
+double seconds_of_a_whole_run() {
+  static const double seconds = [] {
+    const auto begin = std::chrono::steady_clock::now();
+    const SweepOutcome whole = sweep({{"d.csv", kLongGrid}}, {"-j", "2", "-o", "r.csv", "d.csv"});
+    const double taken =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    EXPECT_EQ(whole.files.at("r.csv"), uninterrupted(kLongGrid));
+    return taken;
+  }();
+  return seconds;
+}
+
 TEST(Resume, AfterAKillAtARandomPointGivesTheUninterruptedRun) {
+  // A point anywhere in the run: from 3 % to 90 % of the time a whole run takes here.
+  const double seconds_whole = seconds_of_a_whole_run();
   std::random_device seed;
   std::mt19937 random(seed());
-  std::uniform_real_distribution<double> when(0.05, 1.6);
+  std::uniform_real_distribution<double> when(0.03 * seconds_whole, 0.8 * seconds_whole);
   for (int run = 0; run < 3; ++run) {
-    const double seconds = when(random);
+    // A machine that got faster meanwhile may finish first: then the kill comes earlier.
+    SweepOutcome killed;
+    double seconds = when(random);
+    for (int attempt = 0; attempt < 4; ++attempt, seconds /= 2) {
+      SweepInvocation invocation{{{"d.csv", kLongGrid}}, {}, {"-j", "2", "-o", "r.csv", "d.csv"}};
+      invocation.kill_after_seconds = seconds;
+      killed = run_sweep_binary(invocation);
+      if (killed.status != 0) break;
+    }
     SCOPED_TRACE("killed after " + std::to_string(seconds) + " s");
-    SweepInvocation invocation{{{"d.csv", kLongGrid}}, {}, {"-j", "2", "-o", "r.csv", "d.csv"}};
-    invocation.kill_after_seconds = seconds;
-    const SweepOutcome killed = run_sweep_binary(invocation);
     ASSERT_EQ(killed.status, -1) << "killed before it finished";
     EXPECT_EQ(killed.files.count("r.csv"), 0u) << "no result file under its name";
     ASSERT_EQ(killed.files.count("r.csv.partial"), 1u);
@@ -94,17 +117,30 @@ TEST(Resume, AfterAKillAtARandomPointGivesTheUninterruptedRun) {
   }
 }
 
-TEST(Resume, AfterCtrlCGivesTheUninterruptedRun) {
-  SweepInvocation invocation{{{"d.csv", kLongGrid}}, {}, {"-j", "3", "-o", "r.csv", "d.csv"}};
-  invocation.interrupt_after_seconds = 0.8;
-  const SweepOutcome interrupted = run_sweep_binary(invocation);
+class ResumeAfterASignal : public ::testing::TestWithParam<int> {};
+
+// Ctrl-C at the terminal, or SIGTERM from a batch scheduler at the end of a job's time.
+TEST_P(ResumeAfterASignal, GivesTheUninterruptedRun) {
+  SweepOutcome interrupted;
+  for (double seconds = 0.4 * seconds_of_a_whole_run(); seconds > 0.01; seconds /= 2) {
+    SweepInvocation invocation{{{"d.csv", kLongGrid}}, {}, {"-j", "2", "-o", "r.csv", "d.csv"}};
+    invocation.interrupt_after_seconds = seconds;
+    invocation.interrupt_signal = GetParam();
+    interrupted = run_sweep_binary(invocation);
+    if (interrupted.status != 0) break;  // else it finished first: earlier then
+  }
   ASSERT_EQ(interrupted.status, 130) << interrupted.err;
   ASSERT_EQ(interrupted.files.count("r.csv.partial"), 0u) << "renamed into place";
   const std::string& results = interrupted.files.at("r.csv");
   ASSERT_NE(results.find("\n# cut short: "), std::string::npos);
-  std::map<std::string, std::string> files = interrupted.files;
-  expect_resumed(files, kLongGrid, whole_rows(results));
+  expect_resumed(interrupted.files, kLongGrid, whole_rows(results));
 }
+
+INSTANTIATE_TEST_SUITE_P(Signals, ResumeAfterASignal, ::testing::Values(SIGINT, SIGTERM),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return info.param == SIGINT ? std::string("CtrlC")
+                                                       : std::string("Sigterm");
+                         });
 
 TEST(Resume, AfterAFileSizeLimitGivesTheUninterruptedRunOnceThereIsRoom) {
   SweepInvocation invocation{{{"d.csv", kShortGrid}}, {}, {"-j", "2", "-o", "r.csv", "d.csv"}};

@@ -107,7 +107,7 @@ int wait_for(pid_t child, const SweepInvocation& invocation, const fs::path& wor
     if (invocation.interrupt_after_seconds > 0 && !interrupted &&
         seconds >= invocation.interrupt_after_seconds) {
       if (invocation.before_interrupt) invocation.before_interrupt(work.string());
-      ::kill(child, SIGINT);
+      ::kill(child, invocation.interrupt_signal);
       interrupted = true;
     }
     if (invocation.kill_after_seconds > 0 && seconds >= invocation.kill_after_seconds) {
