@@ -111,8 +111,7 @@ BalanceSolution solve_balance(const SpringCurve& curve, double guess) {
     const auto bracket = boost::math::tools::toms748_solve(
         balance_at, low, high, low_balance, h.balance,
         boost::math::tools::eps_tolerance<double>(kLoadBits), iterations);
-    if (failed) return result;
-    // Of the two ends, the one nearer to the balance.
+    // Of the two ends, the one nearer to the balance (unless a trial left the curve).
     const CurvePoint a = at(bracket.first);
     const CurvePoint b = at(bracket.second);
     if (failed || !a.carried || !b.carried) return result;
