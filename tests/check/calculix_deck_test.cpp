@@ -55,6 +55,11 @@ struct DeckCase {
   DesignOverrides own{};  // the designer's own leg and material
 };
 
+// Printed by its name alone, so that the test names stay the same from build to build.
+void PrintTo(const DeckCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class DeckStructure : public ::testing::TestWithParam<DeckCase> {};
 
 TEST_P(DeckStructure, ReadBackMatchesTheRecord) {

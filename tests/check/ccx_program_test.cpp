@@ -156,6 +156,11 @@ struct ProgramFailure {
   const char* message;
 };
 
+// Printed by its name alone, so that the test names stay the same from build to build.
+void PrintTo(const ProgramFailure& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class CcxProgramFailure : public CcxProgram,
                           public ::testing::WithParamInterface<ProgramFailure> {};
 

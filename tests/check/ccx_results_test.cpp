@@ -29,6 +29,11 @@ struct DatCase {
   const char* why;  // a part of the reason
 };
 
+// Printed by its name alone, so that the test names stay the same from build to build.
+void PrintTo(const DatCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class DatAnswerRead : public ::testing::TestWithParam<DatCase> {};
 
 TEST_P(DatAnswerRead, AtTheFullLoadOrNothing) {

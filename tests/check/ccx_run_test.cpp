@@ -168,6 +168,11 @@ struct FailureCase {
   const char* message;  // a part of the message
 };
 
+// Printed by its name alone, so that the test names stay the same from build to build.
+void PrintTo(const FailureCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class CcxFailure : public CcxRun, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(CcxFailure, ClearMessageNoAnswerNothingLeft) {

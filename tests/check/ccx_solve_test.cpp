@@ -30,6 +30,11 @@ struct SolveCase {
   DesignOverrides own{};  // the designer's own leg and material
 };
 
+// Printed by its name alone, so that the test names stay the same from build to build.
+void PrintTo(const SolveCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 // The load of the case: the method's design load, four times the weight, or the
 // load of the trial in which the method folds over.
 double load_of(const SolveCase& c) {
