@@ -105,7 +105,8 @@ ProgramRun run_vimtak(std::string_view input, const RunOptions& options) {
   if (::pipe2(console, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   const auto start = std::chrono::steady_clock::now();
   const pid_t child = ::fork();
-  if (child == 0) exec_program(options, programs, work, input_file, console[1], errors_file, memory_file);
+  if (child == 0)
+    exec_program(options, programs, work, input_file, console[1], errors_file, memory_file);
   ::close(console[1]);
   ProgramRun result;
   std::thread reader([&result, in = console[0]] {
