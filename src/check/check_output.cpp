@@ -410,6 +410,10 @@ std::string check_json(const CheckReport& report, const CheckInputs& inputs) {
   design.add("prpos", a.prpos).add("gs", a.gs).add("skr", a.skr).add("po", a.po);
   design.add("parmat", a.parmat).add("deln", a.deln).add("delk", a.delk).add("bn", a.bn);
   design.add("bk", a.bk);
+  // The leg and material of one's own, as given (mm, kg/mm², g/cm³).
+  for (const OverrideInput& input : kOverrideInputs)
+    if (const std::optional<double>& value = inputs.overrides.*input.value)
+      design.add(input.name, *value);
   for (const OverrideInput& own : kOverrideInputs) {
     if (const std::optional<double>& value = inputs.overrides.*own.value)
       design.add(own.name, *value);

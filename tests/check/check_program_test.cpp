@@ -110,6 +110,23 @@ TEST(CheckProgram, JsonMethodColumnIsWhatTheProgramsOwnStagesGive) {
   }
 }
 
+TEST(CheckProgram, JsonDesignHoldsTheAnswersAndTheOwnLegAsGiven) {
+  std::vector<std::string> words = kTypical;
+  words.insert(words.end(), {"xkol=800", "yn=380", "e=20000", "--json"});
+  const auto run = run_check_binary(words);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const nlohmann::json doc = nlohmann::json::parse(run.out);
+  const nlohmann::json& design = doc["design"];
+  EXPECT_EQ(design.size(), 12u);
+  EXPECT_EQ(design["xkol"].get<double>(), 800.0);
+  EXPECT_EQ(design["yn"].get<double>(), 380.0);
+  EXPECT_EQ(design["e"].get<double>(), 20000.0);
+  EXPECT_FALSE(design.contains("xn"));
+  std::vector<std::string> plain = kTypical;
+  plain.push_back("--json");
+  EXPECT_EQ(nlohmann::json::parse(run_check_binary(plain).out)["design"].size(), 9u);
+}
+
 TEST(CheckProgram, JsonIntoAFileBesideTheTable) {
   std::vector<std::string> words = kTypical;
   words.push_back("--json=check.json");
