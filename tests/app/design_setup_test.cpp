@@ -18,6 +18,7 @@
 #include "support/bytes_compare.h"
 #include "support/design_fixture.h"
 #include "support/linear_leg.h"
+#include "support/record_compare.h"
 #include "support/temp_dir.h"
 
 namespace vimtak::testing {
@@ -77,18 +78,6 @@ std::string report_of(CALCSTATE& s, const TempDir& dir) {
   return read_file(report_path);
 }
 
-bool same_record(const CALCSTATE& a, const CALCSTATE& b, std::string& where) {
-  const auto* pa = reinterpret_cast<const unsigned char*>(&a);
-  const auto* pb = reinterpret_cast<const unsigned char*>(&b);
-  for (std::size_t at = 0; at < sizeof(CALCSTATE); ++at) {
-    if (pa[at] != pb[at]) {
-      where = "byte offset " + std::to_string(at);
-      return false;
-    }
-  }
-  return true;
-}
-
 TEST(DesignSetUp, WithoutOverridesOrWithTheProgramsValuesIsTheReferenceBitForBit) {
   for (const char* name :
        {"typical", "mat3_max", "mat1_op", "end_trial1", "end_notconv", "fold_steel_thin"}) {
@@ -102,7 +91,7 @@ TEST(DesignSetUp, WithoutOverridesOrWithTheProgramsValuesIsTheReferenceBitForBit
       CALCSTATE s{};
       set_up_design(s, answers, named ? program_values(answers.parmat) : DesignOverrides{});
       std::string where;
-      EXPECT_TRUE(same_record(s, program, where)) << "after GEOMETRY: " << where;
+      EXPECT_TRUE(same_record_bytes(s, program, where)) << "after GEOMETRY: " << where;
       const TempDir dir("vimtak-setup");
       EXPECT_TRUE(SameBytes(read_file(kGolden + "/" + name + ".report"), report_of(s, dir)));
     }
@@ -120,9 +109,9 @@ TEST(DesignSetUp, AMaterialOfOnesOwnIsTheTablesWhenItHasItsNumbers) {
         state_with_own_leg(answers, given({{"e", m.E / 100.0L}, {"sb", m.SB}, {"gam", m.GAM}}));
     own.PARMAT = table.PARMAT;
     std::string where;
-    EXPECT_TRUE(same_record(own, table, where)) << where;
+    EXPECT_TRUE(same_record_bytes(own, table, where)) << where;
     ASSERT_EQ(search_design_load(own), search_design_load(table));
-    EXPECT_TRUE(same_record(own, table, where)) << "after the search: " << where;
+    EXPECT_TRUE(same_record_bytes(own, table, where)) << "after the search: " << where;
   }
 }
 

@@ -12,6 +12,7 @@
 #include "app/search.h"
 #include "check/calculix_deck.h"
 #include "check_binary.h"
+#include "dat_fixture.h"
 #include "support/design_fixture.h"
 #include "support/temp_dir.h"
 
@@ -28,17 +29,6 @@ std::vector<std::string> with(std::vector<std::string> options) {
   options.insert(options.end(), kTypical.begin(), kTypical.end());
   return options;
 }
-
-// A .dat as ccx writes it, at half and at the full load.
-const char* const kDat =
-    " displacements (vx,vy,vz) for set AXLE and time  0.5000000E+00\n\n"
-    "         1  3.0E+01  1.0E+02  0.0E+00\n\n"
-    " displacements (vx,vy,vz) for set SPRINGEND and time  0.5000000E+00\n\n"
-    "         5  2.5E+01  8.0E+01  0.0E+00\n\n"
-    " displacements (vx,vy,vz) for set AXLE and time  0.1000000E+01\n\n"
-    "         1  7.326297E+01  2.941817E+02 -1.227997E-12\n\n"
-    " displacements (vx,vy,vz) for set SPRINGEND and time  0.1000000E+01\n\n"
-    "         5  6.546642E+01  2.370992E+02 -8.569659E-13\n";
 
 class CcxProgram : public ::testing::Test {
  protected:
@@ -64,7 +54,7 @@ class CcxProgram : public ::testing::Test {
     return path.string();
   }
   std::string good_stand_in() const {
-    return stand_in(std::string("cat > leg.dat <<'END'\n") + kDat + "END\n");
+    return stand_in(std::string("cat > leg.dat <<'END'\n") + dat::kHalfAndFullLoad + "END\n");
   }
 
  private:

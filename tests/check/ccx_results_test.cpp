@@ -5,22 +5,16 @@
 
 #include <string>
 
+#include "dat_fixture.h"
+
 namespace vimtak::check {
 namespace {
 
-std::string block(const char* set, const char* time, const char* row) {
-  return std::string(" displacements (vx,vy,vz) for set ") + set + " and time  " + time + "\n\n" +
-         row + "\n\n";
-}
-
-const std::string kAxleEnd =
-    block("AXLE", "0.1000000E+01", "         1  7.326297E+01  2.941817E+02 -1.227997E-12");
-const std::string kSpringEndEnd =
-    block("SPRINGEND", "0.1000000E+01", "         5  6.546642E+01  2.370992E+02 -8.569659E-13");
-const std::string kAxleHalf =
-    block("AXLE", "0.5000000E+00", "         1  3.0E+01  1.0E+02  0.0E+00");
-const std::string kSpringEndHalf =
-    block("SPRINGEND", "0.5000000E+00", "         5  2.5E+01  8.0E+01  0.0E+00");
+using dat::dat_block;
+using dat::kAxleEnd;
+using dat::kAxleHalf;
+using dat::kSpringEndEnd;
+using dat::kSpringEndHalf;
 
 struct DatCase {
   const char* name;
@@ -79,34 +73,36 @@ INSTANTIATE_TEST_SUITE_P(
         DatCase{"no_axle_block", kSpringEndEnd, DatProblem::Missing, "node set AXLE"},
         DatCase{"no_spring_end_block", kAxleEnd, DatProblem::Missing, "node set SPRINGEND"},
         DatCase{"other_set_names_only",
-                block("AXLES", "0.1000000E+01", "         1  1.0E+00  2.0E+00  0.0E+00"),
+                dat_block("AXLES", "0.1000000E+01", "         1  1.0E+00  2.0E+00  0.0E+00"),
                 DatProblem::Missing, "node set AXLE"},
-        DatCase{
-            "wrong_node",
-            block("AXLE", "0.1000000E+01", "         2  1.0E+00  2.0E+00  0.0E+00") + kSpringEndEnd,
-            DatProblem::Missing, "of node 2, not of node 1"},
+        DatCase{"wrong_node",
+                dat_block("AXLE", "0.1000000E+01", "         2  1.0E+00  2.0E+00  0.0E+00") +
+                    kSpringEndEnd,
+                DatProblem::Missing, "of node 2, not of node 1"},
         DatCase{"last_block_cut_off",
                 kAxleEnd + kSpringEndEnd +
                     " displacements (vx,vy,vz) for set AXLE and time  0.1000000E+01\n",
                 DatProblem::Missing, "node set AXLE"},
-        DatCase{
-            "malformed_number",
-            block("AXLE", "0.1000000E+01", "         1  7.3E+01  2.9E+0x -1.2E-12") + kSpringEndEnd,
-            DatProblem::Missing, "node set AXLE"},
+        DatCase{"malformed_number",
+                dat_block("AXLE", "0.1000000E+01", "         1  7.3E+01  2.9E+0x -1.2E-12") +
+                    kSpringEndEnd,
+                DatProblem::Missing, "node set AXLE"},
         DatCase{"too_few_numbers",
-                block("AXLE", "0.1000000E+01", "         1  7.3E+01  2.9E+02") + kSpringEndEnd,
+                dat_block("AXLE", "0.1000000E+01", "         1  7.3E+01  2.9E+02") + kSpringEndEnd,
                 DatProblem::Missing, "node set AXLE"},
         DatCase{
             "two_nodes_in_the_block",
-            block("AXLE", "0.1000000E+01",
-                  "         1  7.3E+01  2.9E+02  0.0E+00\n         2  7.3E+01  2.9E+02  0.0E+00") +
+            dat_block(
+                "AXLE", "0.1000000E+01",
+                "         1  7.3E+01  2.9E+02  0.0E+00\n         2  7.3E+01  2.9E+02  0.0E+00") +
                 kSpringEndEnd,
             DatProblem::Missing, "node set AXLE"},
-        DatCase{"not_a_number",
-                block("AXLE", "0.1000000E+01", "         1  nan  2.9E+02  0.0E+00") + kSpringEndEnd,
-                DatProblem::Missing, "node set AXLE"},
+        DatCase{
+            "not_a_number",
+            dat_block("AXLE", "0.1000000E+01", "         1  nan  2.9E+02  0.0E+00") + kSpringEndEnd,
+            DatProblem::Missing, "node set AXLE"},
         DatCase{"bad_time",
-                block("AXLE", "soon", "         1  7.3E+01  2.9E+02  0.0E+00") + kSpringEndEnd,
+                dat_block("AXLE", "soon", "         1  7.3E+01  2.9E+02  0.0E+00") + kSpringEndEnd,
                 DatProblem::Missing, "node set AXLE"}),
     [](const ::testing::TestParamInfo<DatCase>& info) { return std::string(info.param.name); });
 

@@ -15,6 +15,7 @@
 #include <sstream>
 #include <thread>
 
+#include "dat_fixture.h"
 #include "support/temp_dir.h"
 
 namespace vimtak::check {
@@ -23,17 +24,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const char* const kDeck = "** a deck\n*HEADING\nstand-in\n";
-
-// What ccx writes for the typical design at the full load.
-const char* const kGoodDat =
-    " displacements (vx,vy,vz) for set AXLE and time  0.5000000E+00\n\n"
-    "         1  3.0E+01  1.0E+02  0.0E+00\n\n"
-    " displacements (vx,vy,vz) for set SPRINGEND and time  0.5000000E+00\n\n"
-    "         5  2.5E+01  8.0E+01  0.0E+00\n\n"
-    " displacements (vx,vy,vz) for set AXLE and time  0.1000000E+01\n\n"
-    "         1  7.326297E+01  2.941817E+02 -1.227997E-12\n\n"
-    " displacements (vx,vy,vz) for set SPRINGEND and time  0.1000000E+01\n\n"
-    "         5  6.546642E+01  2.370992E+02 -8.569659E-13\n";
 
 std::string read_text(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -105,7 +95,8 @@ class CcxRun : public ::testing::Test {
 std::string good_ccx_body() {
   return std::string("[ \"$1\" = -i ] && [ \"$2\" = leg ] && [ $# -eq 2 ] || exit 3\n") +
          "printf '" + kDeck + "' | cmp -s - leg.inp || exit 4\n" +
-         "echo \"$OMP_NUM_THREADS\" > threads\n" + "cat > leg.dat <<'END'\n" + kGoodDat + "END\n";
+         "echo \"$OMP_NUM_THREADS\" > threads\n" + "cat > leg.dat <<'END'\n" +
+         dat::kHalfAndFullLoad + "END\n";
 }
 
 TEST_F(CcxRun, SolvedGivesTheDisplacementsAtTheFullLoad) {

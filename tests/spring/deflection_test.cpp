@@ -16,6 +16,7 @@
 #include "energy/energy.h"
 #include "spring/stresses.h"
 #include "support/design_fixture.h"
+#include "support/record_compare.h"
 #include "support/written_order_deflection.h"
 
 namespace vimtak::testing {
@@ -165,15 +166,7 @@ bool same_record(CALCSTATE a, const CALCSTATE& b, std::string& where) {
   a.I = b.I;
   a.J = b.J;
   a.JP = b.JP;
-  const auto* pa = reinterpret_cast<const unsigned char*>(&a);
-  const auto* pb = reinterpret_cast<const unsigned char*>(&b);
-  for (std::size_t at = 0; at < sizeof(CALCSTATE); ++at) {
-    if (pa[at] != pb[at]) {
-      where = "byte offset " + std::to_string(at);
-      return false;
-    }
-  }
-  return true;
+  return same_record_bytes(a, b, where);
 }
 
 TEST(Deflection, BitForBitTheLoopAsWritten) {

@@ -1,0 +1,14 @@
+// Comparing two calculation records byte for byte, as the bit-for-bit tests do.
+#pragma once
+
+#include <string>
+
+#include "core/calcstate.h"
+
+namespace vimtak::testing {
+
+// Whether `a` and `b` hold the same bytes; when not, `where` names the first byte
+// offset that differs.
+bool same_record_bytes(const CALCSTATE& a, const CALCSTATE& b, std::string& where);
+
+}  // namespace vimtak::testing
