@@ -1,12 +1,11 @@
 // write_all against the conditions that make a plain write fall short: signals that
-// interrupt it, a pipe that takes the bytes in pieces, a file-size limit; and files
+// interrupt it, a pipe that takes the bytes in pieces, a full device; and files
 // kept off the standard streams.
 #include "core/descriptor_io.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pthread.h>
-#include <sys/resource.h>
 #include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,7 +15,6 @@
 #include <string>
 #include <thread>
 
-#include "core/program_start.h"
 #include "support/temp_dir.h"
 
 namespace vimtak {
@@ -87,29 +85,6 @@ TEST(WriteAll, ReturnsTheErrorOfTheWriteThatFailed) {
   EXPECT_EQ(write_all(full, "x", 1), ENOSPC);
   ::close(full);
   EXPECT_EQ(write_all(-1, "", 0), 0) << "nothing to write is no failure";
-}
-
-// In a child: a 1000-byte file-size limit with SIGXFSZ at its default, then the
-// program's start-up, then 1500 bytes into a fresh file. Exits with the error number
-// write_all gave (or 100 + signal when the write killed it).
-TEST(WriteAll, FailsWithEfbigBeyondTheFileSizeLimitOnceTheStartUpHasRun) {
-  testing::TempDir dir;
-  const std::string path = (dir.path() / "limited").string();
-  const pid_t child = ::fork();
-  if (child == 0) {
-    std::signal(SIGXFSZ, SIG_DFL);
-    const rlimit limit{1000, 1000};
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-    start_calculating_program();
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    const std::string bytes(1500, 'b');
-    ::_exit(write_all(fd, bytes.data(), bytes.size()));
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
-  EXPECT_EQ(WEXITSTATUS(status), EFBIG);
-  EXPECT_EQ(std::filesystem::file_size(path), 1000u) << "the part within the limit is written";
 }
 
 // In a child with 0, 1 and 2 closed, a file or a pipe opened for the program's own use

@@ -3,16 +3,26 @@
 // bit for bit the record of a normal run.
 #include "core/program_start.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <ostream>
+#include <string>
 
 #include "app/search.h"
 #include "core/calcstate.h"
+#include "core/descriptor_io.h"
 #include "spring/geometry.h"
 #include "support/design_fixture.h"
+#include "support/temp_dir.h"
 
 namespace vimtak {
 namespace {
@@ -116,11 +126,46 @@ TEST(ProgramStart, LeavesTheExceptionMasksAsTheyWere) {
   EXPECT_EQ(sse_control() & 0x1F80, sse_masks);
 }
 
-TEST(ProgramStart, IgnoresTheFileSizeSignal) {
-  const auto previous = std::signal(SIGXFSZ, SIG_DFL);
-  ignore_file_size_signal();
-  EXPECT_EQ(std::signal(SIGXFSZ, previous), SIG_IGN);
+// Either start-up (the calculating programs' and the plot's) under a real file-size
+// limit: in a child, a 1000-byte limit with SIGXFSZ at its default, then the start-up,
+// then 1500 bytes into a fresh file. The write fails with EFBIG instead of killing the
+// program, and the part within the limit is written.
+struct StartUpCase {
+  const char* name;
+  void (*start_up)();
+};
+
+void PrintTo(const StartUpCase& c, std::ostream* out) {
+  *out << c.name;
 }
+
+class FileSizeLimit : public ::testing::TestWithParam<StartUpCase> {};
+
+TEST_P(FileSizeLimit, AWriteBeyondItFailsWithEfbigOnceTheStartUpHasRun) {
+  testing::TempDir dir;
+  const std::string path = (dir.path() / "limited").string();
+  const pid_t child = ::fork();
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_DFL);
+    const rlimit limit{1000, 1000};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    GetParam().start_up();
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const std::string bytes(1500, 'b');
+    ::_exit(write_all(fd, bytes.data(), bytes.size()));
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), EFBIG);
+  EXPECT_EQ(std::filesystem::file_size(path), 1000u) << "the part within the limit is written";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StartUps, FileSizeLimit,
+    ::testing::Values(StartUpCase{"calculating_program", start_calculating_program},
+                      StartUpCase{"file_size_signal_alone", ignore_file_size_signal}),
+    [](const ::testing::TestParamInfo<StartUpCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace vimtak
