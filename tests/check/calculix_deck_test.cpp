@@ -207,15 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DeckCase{"titanium_fine", kTitanium, 2400.0, 4, 1.0},
                       DeckCase{"typical_slender_sections", testing::kTypicalDesign, 733.0, 2, 4.0},
                       DeckCase{"own_leg_and_material", testing::kTypicalDesign, 900.0, 2, 1.0,
-                               testing::given({{"xn", 150},
-                                               {"yn", 520},
-                                               {"xk", 820},
-                                               {"yk", 110},
-                                               {"xkol", 900},
-                                               {"ykol", 60},
-                                               {"e", 4400},
-                                               {"sb", 100},
-                                               {"gam", 1.9}})}),
+                               testing::kOwnLegAndMaterial}),
     [](const ::testing::TestParamInfo<DeckCase>& info) { return std::string(info.param.name); });
 
 TEST(Deck, SameDesignSameBytes) {

@@ -14,6 +14,7 @@
 #include "check_binary.h"
 #include "dat_fixture.h"
 #include "support/design_fixture.h"
+#include "support/saved_variable.h"
 #include "support/temp_dir.h"
 
 namespace vimtak::check {
@@ -33,17 +34,8 @@ std::vector<std::string> with(std::vector<std::string> options) {
 class CcxProgram : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* old = std::getenv("TMPDIR");
-    had_tmpdir_ = old != nullptr;
-    old_tmpdir_ = had_tmpdir_ ? old : "";
     fs::create_directory(temp());
     ::setenv("TMPDIR", temp().c_str(), 1);
-  }
-  void TearDown() override {
-    if (had_tmpdir_)
-      ::setenv("TMPDIR", old_tmpdir_.c_str(), 1);
-    else
-      ::unsetenv("TMPDIR");
   }
   fs::path temp() const { return dir_.path() / "tmp"; }
 
@@ -59,8 +51,7 @@ class CcxProgram : public ::testing::Test {
 
  private:
   vimtak::testing::TempDir dir_{"vimtak-ccx-program"};
-  std::string old_tmpdir_;
-  bool had_tmpdir_ = false;
+  vimtak::testing::SavedVariable tmpdir_{"TMPDIR"};
 };
 
 // The value at the end of a table line that starts with `label`.

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "dat_fixture.h"
+#include "support/saved_variable.h"
 #include "support/temp_dir.h"
 
 namespace vimtak::check {
@@ -35,26 +36,10 @@ std::string read_text(const fs::path& path) {
 class CcxRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* old_tmp = std::getenv("TMPDIR");
-    old_tmpdir_ = old_tmp != nullptr ? old_tmp : "";
-    had_tmpdir_ = old_tmp != nullptr;
-    const char* old_path = std::getenv("PATH");
-    old_path_ = old_path != nullptr ? old_path : "";
-    const char* old_omp = std::getenv("OMP_NUM_THREADS");
-    had_omp_ = old_omp != nullptr;
-    old_omp_ = had_omp_ ? old_omp : "";
     ::unsetenv("OMP_NUM_THREADS");
     fs::create_directory(temp());
     fs::create_directory(bin());
     ::setenv("TMPDIR", temp().c_str(), 1);
-  }
-  void TearDown() override {
-    if (had_tmpdir_)
-      ::setenv("TMPDIR", old_tmpdir_.c_str(), 1);
-    else
-      ::unsetenv("TMPDIR");
-    ::setenv("PATH", old_path_.c_str(), 1);
-    if (had_omp_) ::setenv("OMP_NUM_THREADS", old_omp_.c_str(), 1);
   }
 
   fs::path dir_path() const { return dir_.path(); }
@@ -86,8 +71,9 @@ class CcxRun : public ::testing::Test {
 
  private:
   testing::TempDir dir_{"vimtak-ccx-test"};
-  std::string old_tmpdir_, old_path_, old_omp_;
-  bool had_tmpdir_ = false, had_omp_ = false;
+  testing::SavedVariable tmpdir_{"TMPDIR"};
+  testing::SavedVariable path_{"PATH"};
+  testing::SavedVariable omp_threads_{"OMP_NUM_THREADS"};
 };
 
 // The script writes a good .dat only when it was called as ccx is (-i leg), in a folder

@@ -14,6 +14,7 @@ namespace vimtak::check {
 namespace {
 
 using vimtak::testing::given;
+using vimtak::testing::kOwnLegAndMaterial;
 
 constexpr DesignAnswers kStifferSpring{1, 600, 10, 2, 3, 30, 18, 80, 60};
 
@@ -28,15 +29,7 @@ const OwnLeg kOwnLegs[] = {
      given({{"yn", 1200}, {"xk", 500}, {"xkol", 560}, {"ykol", -40}, {"e", 2900}})},
     {"long stub", given({{"xkol", 1300}, {"ykol", -250}})},
     {"nearly vertical spring", given({{"xn", 640}, {"yn", 600}, {"xk", 660}, {"xkol", 760}})},
-    {"root off zero, datum off the axle, own material", given({{"xn", 150},
-                                                               {"yn", 520},
-                                                               {"xk", 820},
-                                                               {"yk", 110},
-                                                               {"xkol", 900},
-                                                               {"ykol", 60},
-                                                               {"e", 4400},
-                                                               {"sb", 100},
-                                                               {"gam", 1.9}})},
+    {"root off zero, datum off the axle, own material", kOwnLegAndMaterial},
 };
 
 TEST(OwnLegExactBeam, StandsOnTheGivenPointsAndAtASmallLoadIsLinearTheory) {

@@ -25,16 +25,6 @@ DesignOverrides given(std::initializer_list<std::pair<std::string_view, double>>
   return overrides;
 }
 
-const DesignOverrides kProgramValues = given({{"xn", 0},
-                                              {"yn", 400},
-                                              {"xk", 670},
-                                              {"yk", 40},
-                                              {"xkol", 750},
-                                              {"ykol", 0},
-                                              {"e", 21000},
-                                              {"sb", 120},
-                                              {"gam", 7.85}});
-
 CALCSTATE state_with_own_leg(const DesignAnswers& answers, const DesignOverrides& overrides) {
   CALCSTATE s{};
   set_up_design(s, answers, overrides);
