@@ -1,7 +1,9 @@
 #include "spring/deflection.h"
 
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "core/run_error.h"
 #include "spring/segment_integrals.h"
@@ -46,10 +48,21 @@ void set_up(CALCSTATE& s, TrialConstants& trial) {
     segment.JX = s.JX[i];
     if (segment.DZ == 0 || s.E * s.JX[i] == 0) trial.in_written_order = true;
   }
+  for (int i = 1; i <= s.KT - 1; ++i) s.M1[i] = 0;
   for (int j = 1; j <= s.KT - 1; ++j) {
     trial.row_start[j] = trial.pairs;
     for (int i = j; i <= s.KT - 1; ++i) trial.segment_of[trial.pairs++] = i;
   }
+}
+
+// Whether x / 2 is surely exact in 64 bits: x is zero or a normal number of at least
+// 2^-1021, so that its half is normal again. Decided on the bits, without a
+// floating-point comparison; a number it rejects merely takes the formula as written.
+bool halves_surely_exact(double x) {
+  const std::uint64_t magnitude = std::bit_cast<std::uint64_t>(x) & ~(std::uint64_t{1} << 63);
+  constexpr std::uint64_t kLeast = std::uint64_t{2} << 52;         // biased exponent 2
+  constexpr std::uint64_t kInfinity = std::uint64_t{0x7ff} << 52;  // and beyond it
+  return magnitude == 0 || (magnitude >= kLeast && magnitude < kInfinity);
 }
 
 // Moments of one load step (DPY, DPZ at the wheel axle) on the current shape.
@@ -63,7 +76,7 @@ void set_step_moments(CALCSTATE& s) {
 // The slope TMP of each segment's load-step moment: it does not depend on J and is
 // computed once per step.
 void set_step_slopes(CALCSTATE& s, TrialConstants& trial) {
-  trial.halves_exact = true;
+  bool all_exact = true;
   for (int i = 1; i <= s.KT - 1; ++i) {
     s.TMP = (s.MP[i + 1] - s.MP[i]) / s.DZ[i];
     SegmentTerms& segment = trial.segments[i];
@@ -71,8 +84,9 @@ void set_step_slopes(CALCSTATE& s, TrialConstants& trial) {
     segment.TMP = s.TMP.value();
     segment.MP_half = segment.MP / 2;
     segment.TMP_half = segment.TMP / 2;
-    trial.halves_exact = trial.halves_exact && halves_exact(segment);
+    all_exact = all_exact & halves_surely_exact(segment.MP) & halves_surely_exact(segment.TMP);
   }
+  trial.halves_exact = all_exact;
 }
 
 // Vertical displacement of every point under the load step, by the unit-load method:
@@ -83,21 +97,21 @@ void set_step_slopes(CALCSTATE& s, TrialConstants& trial) {
 // zero and adding it leaves DY[J] (still +0 there) unchanged, so they are skipped.
 //
 // One load step's work is done in three passes, each a set of formulas independent of
-// one another, so that none waits on the one before: the unit moments and their
-// slopes for every pair (J, I), I >= J, then the segment integrals of every pair,
-// then the sums DY[J], all rows side by side, each in ascending I as written. Every
-// value is the one the formulas give for its pair, rounded to 64 bits where the
-// quantity is stored.
+// one another, so that none waits on the one before: the unit moments for every pair
+// (J, I), I >= J, then the slopes and segment integrals of every pair, then the sums
+// DY[J], all rows side by side, each in ascending I as written. Every value is the one
+// the formulas give for its pair, rounded to 64 bits where the quantity is stored.
 struct StepPairs {
-  // The pairs (J, I), I >= J, row after row: M1[I] and TM1 under the unit force at J,
-  // and IT1.
+  // The pairs (J, I), I >= J, row after row: M1[I] and M1[I + 1] under the unit force
+  // at J, TM1 and IT1.
   std::array<double, kMaxPairs> unit_moment;
+  std::array<double, kMaxPairs> unit_moment_end;
   std::array<double, kMaxPairs> unit_slope;
   std::array<double, kMaxPairs> integral;
   double last_unit_moment;  // M1[KT] under the unit force at KT - 1
 };
 
-void set_unit_moments_and_slopes(const CALCSTATE& s, StepPairs& pairs) {
+void set_unit_moments(const CALCSTATE& s, StepPairs& pairs) {
   int p = 0;
   for (int j = 1; j <= s.KT - 1; ++j) {
     const Extended xj = s.X[j];
@@ -105,7 +119,7 @@ void set_unit_moments_and_slopes(const CALCSTATE& s, StepPairs& pairs) {
     for (int i = j; i <= s.KT - 1; ++i, ++p) {
       const double m1_next = static_cast<double>(xj - s.X[i + 1]);
       pairs.unit_moment[p] = m1;
-      pairs.unit_slope[p] = static_cast<double>((static_cast<Extended>(m1_next) - m1) / s.DZ[i]);
+      pairs.unit_moment_end[p] = m1_next;
       m1 = m1_next;
     }
     pairs.last_unit_moment = m1;
@@ -115,20 +129,19 @@ void set_unit_moments_and_slopes(const CALCSTATE& s, StepPairs& pairs) {
 void integrate_displacements(CALCSTATE& s, const TrialConstants& trial) {
   const int kt = s.KT;
   StepPairs pairs;
-  set_unit_moments_and_slopes(s, pairs);
-  set_segment_integrals(trial.segments.data(), trial.segment_of.data(), pairs.unit_slope.data(),
-                        pairs.unit_moment.data(), trial.pairs, trial.halves_exact,
-                        pairs.integral.data());
-  std::array<double, kMaxPoints + 1> dy{};
+  set_unit_moments(s, pairs);
+  set_slopes_and_integrals(trial.segments.data(), trial.segment_of.data(), pairs.unit_moment.data(),
+                           pairs.unit_moment_end.data(), trial.pairs, trial.halves_exact,
+                           pairs.unit_slope.data(), pairs.integral.data());
+  // DY[J] is +0 from the step's moments on.
   for (int i = 1; i <= kt - 1; ++i) {
     for (int j = 1; j <= i; ++j) {
       const Extended IT1 = pairs.integral[trial.row_start[j] + i - j];
-      dy[j] = static_cast<double>(IT1 + dy[j]);
+      s.DY[j] = IT1 + s.DY[j];
     }
   }
-  for (int j = 1; j <= kt - 1; ++j) s.DY[j] = dy[j];
-  // What the last pair, the unit force at KT - 1 on segment KT - 1, leaves behind.
-  for (int i = 1; i <= kt - 1; ++i) s.M1[i] = 0;
+  // What the last pair, the unit force at KT - 1 on segment KT - 1, leaves behind
+  // (M1[1] .. M1[KT - 1] are +0 from the trial's set-up on).
   s.M1[kt] = pairs.last_unit_moment;
   s.TM1 = pairs.unit_slope[trial.pairs - 1];
   s.IT1 = pairs.integral[trial.pairs - 1];

@@ -194,6 +194,30 @@ TEST(Deflection, BitForBitTheLoopAsWritten) {
   }
 }
 
+// Whatever an earlier analysis left in the record's working quantities (the unit
+// moments above all, which the loop as written sets anew in every load step), the
+// result is that of the loop as written.
+TEST(Deflection, BitForBitTheLoopAsWrittenWhateverTheRecordHeld) {
+  CALCSTATE model = state_with_model(kTypicalDesign);
+  for (int i = 1; i <= kPointRoom; ++i) {
+    model.M1[i] = 1234.5 + i;
+    model.MP[i] = -77.25 * i;
+    model.DY[i] = 0.5 * i;
+  }
+  model.TMP = 3.0;
+  model.TM1 = -2.0;
+  model.IT1 = 9.0;
+  for (double load : {0.01, 150.0, 2600.0}) {
+    CALCSTATE fast = model;
+    CALCSTATE plain = model;
+    fast.PYMAX = load;
+    plain.PYMAX = load;
+    ASSERT_EQ(DEFLECTION(fast), deflection_in_written_order(plain)) << load;
+    std::string where;
+    EXPECT_TRUE(same_record(fast, plain, where)) << "load " << load << ": " << where;
+  }
+}
+
 // Random designs and loads, thousands of analyses and hundreds of whole searches, each
 // record compared byte for byte with the loop as written. A change that alters the
 // stored bits only now and then (a sum added in another order changes about one trial
