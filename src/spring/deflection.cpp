@@ -84,7 +84,7 @@ void set_step_slopes(CALCSTATE& s, TrialConstants& trial) {
     segment.TMP = s.TMP.value();
     segment.MP_half = segment.MP / 2;
     segment.TMP_half = segment.TMP / 2;
-    all_exact = all_exact & halves_surely_exact(segment.MP) & halves_surely_exact(segment.TMP);
+    if (!halves_surely_exact(segment.MP) || !halves_surely_exact(segment.TMP)) all_exact = false;
   }
   trial.halves_exact = all_exact;
 }
