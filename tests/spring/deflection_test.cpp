@@ -349,7 +349,7 @@ TEST(Deflection, TinyLoadsBitForBitTheLoopAsWritten) {
 // Trials that divide by zero: a segment of zero bending stiffness (no material, or a
 // section of zero width) or of zero length. The run stops in the first load step;
 // which code it stops with depends on the first pair that divides by zero, and on
-// whether an overflow comes before it.
+// whether an overflow comes before it. And trials that only overflow.
 struct ZeroDivisorCase {
   const char* name;
   double load;
@@ -407,6 +407,21 @@ const ZeroDivisorCase kZeroDivisorCases[] = {
      },
      205},
     {"a segment of zero length", 2400, [](CALCSTATE& s) { s.DZ[4] = 0; }, 200},
+    // No zero divisor: the program's loop takes the pairs in its own order, and every
+    // failure it can meet is an overflow, wherever it comes.
+    {"an overflowing sum", 2400,
+     [](CALCSTATE& s) {
+       scale_first_integral(s, 2, 1e308);
+       scale_first_integral(s, 3, 1e308);
+     },
+     205},
+    {"an overflowing integral", 2400,
+     [](CALCSTATE& s) {
+       scale_first_integral(s, 5, 1e308);
+       s.JX[5] = s.JX[5] / 4;
+     },
+     205},
+    {"a segment all but of zero length", 2400, [](CALCSTATE& s) { s.DZ[4] = 1e-308; }, 205},
 };
 
 class DeflectionZeroDivisor : public ::testing::TestWithParam<ZeroDivisorCase> {
