@@ -169,6 +169,35 @@ bool same_record(CALCSTATE a, const CALCSTATE& b, std::string& where) {
   return same_record_bytes(a, b, where);
 }
 
+// Deflects one copy of `model` under `load` with the program's loop and another with
+// the loop as written: the same outcome and the same record byte for byte. The
+// outcome goes to `outcome` when asked for.
+::testing::AssertionResult deflects_as_written(const CALCSTATE& model, double load,
+                                               Outcome* outcome = nullptr) {
+  CALCSTATE fast = model;
+  CALCSTATE plain = model;
+  fast.PYMAX = load;
+  plain.PYMAX = load;
+  const Outcome fast_outcome = DEFLECTION(fast);
+  const Outcome plain_outcome = deflection_in_written_order(plain);
+  if (outcome != nullptr) *outcome = plain_outcome;
+  if (fast_outcome != plain_outcome) {
+    return ::testing::AssertionFailure() << "load " << load << ": another outcome";
+  }
+  std::string where;
+  if (!same_record(fast, plain, where)) {
+    return ::testing::AssertionFailure() << "load " << load << ": " << where;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+std::string describe(const DesignAnswers& d) {
+  return "design " + std::to_string(d.prpos) + " " + std::to_string(d.gs) + " " +
+         std::to_string(d.skr) + " " + std::to_string(d.po) + " " + std::to_string(d.parmat) + " " +
+         std::to_string(d.deln) + " " + std::to_string(d.delk) + " " + std::to_string(d.bn) + " " +
+         std::to_string(d.bk);
+}
+
 TEST(Deflection, BitForBitTheLoopAsWritten) {
   const DesignAnswers designs[] = {
       kTypicalDesign,
@@ -181,15 +210,7 @@ TEST(Deflection, BitForBitTheLoopAsWritten) {
   for (const DesignAnswers& design : designs) {
     const CALCSTATE model = state_with_model(design);
     for (double load = -50; load <= 8000; load = load * 1.37 + 41) {
-      CALCSTATE fast = model;
-      CALCSTATE plain = model;
-      fast.PYMAX = load;
-      plain.PYMAX = load;
-      const Outcome fast_outcome = DEFLECTION(fast);
-      const Outcome plain_outcome = deflection_in_written_order(plain);
-      ASSERT_EQ(fast_outcome, plain_outcome) << "load " << load;
-      std::string where;
-      ASSERT_TRUE(same_record(fast, plain, where)) << "load " << load << ": " << where;
+      ASSERT_TRUE(deflects_as_written(model, load)) << describe(design);
     }
   }
 }
@@ -207,15 +228,7 @@ TEST(Deflection, BitForBitTheLoopAsWrittenWhateverTheRecordHeld) {
   model.TMP = 3.0;
   model.TM1 = -2.0;
   model.IT1 = 9.0;
-  for (double load : {0.01, 150.0, 2600.0}) {
-    CALCSTATE fast = model;
-    CALCSTATE plain = model;
-    fast.PYMAX = load;
-    plain.PYMAX = load;
-    ASSERT_EQ(DEFLECTION(fast), deflection_in_written_order(plain)) << load;
-    std::string where;
-    EXPECT_TRUE(same_record(fast, plain, where)) << "load " << load << ": " << where;
-  }
+  for (double load : {0.01, 150.0, 2600.0}) EXPECT_TRUE(deflects_as_written(model, load));
 }
 
 // Random designs and loads, thousands of analyses and hundreds of whole searches, each
@@ -256,13 +269,6 @@ class RandomDesigns {
   std::mt19937_64 random_;
 };
 
-std::string describe(const DesignAnswers& d) {
-  return "design " + std::to_string(d.prpos) + " " + std::to_string(d.gs) + " " +
-         std::to_string(d.skr) + " " + std::to_string(d.po) + " " + std::to_string(d.parmat) + " " +
-         std::to_string(d.deln) + " " + std::to_string(d.delk) + " " + std::to_string(d.bn) + " " +
-         std::to_string(d.bk);
-}
-
 // Each shard is its own test so that they run side by side.
 class DeflectionStress : public ::testing::TestWithParam<int> {};
 
@@ -275,18 +281,9 @@ TEST_P(DeflectionStress, RandomAnalysesBitForBitTheLoopAsWritten) {
     const DesignAnswers design = random.design();
     const CALCSTATE model = state_with_model(design);
     for (int k = 0; k < kLoadsPerDesign; ++k) {
-      const double load = random.load();
-      CALCSTATE fast = model;
-      CALCSTATE plain = model;
-      fast.PYMAX = load;
-      plain.PYMAX = load;
-      const Outcome fast_outcome = DEFLECTION(fast);
-      const Outcome plain_outcome = deflection_in_written_order(plain);
-      ASSERT_EQ(fast_outcome, plain_outcome) << describe(design) << ", load " << load;
-      std::string where;
-      ASSERT_TRUE(same_record(fast, plain, where))
-          << describe(design) << ", load " << load << ": " << where;
-      if (plain_outcome == Outcome::FoldOver) ++folded;
+      Outcome outcome = Outcome::Completed;
+      ASSERT_TRUE(deflects_as_written(model, random.load(), &outcome)) << describe(design);
+      if (outcome == Outcome::FoldOver) ++folded;
     }
   }
   // Both outcomes are met often enough to count.
@@ -334,14 +331,7 @@ TEST(Deflection, TinyLoadsBitForBitTheLoopAsWritten) {
        {kTypicalDesign, DesignAnswers{0, 300, 8, 4, 2, -20, 12, 60, -40}}) {
     const CALCSTATE model = state_with_model(design);
     for (double load : {1e-290, 3e-306, 1e-309, 7e-311, 5e-322, 4.9e-324, -1e-309}) {
-      CALCSTATE fast = model;
-      CALCSTATE plain = model;
-      fast.PYMAX = load;
-      plain.PYMAX = load;
-      ASSERT_EQ(DEFLECTION(fast), deflection_in_written_order(plain)) << load;
-      std::string where;
-      ASSERT_TRUE(same_record(fast, plain, where))
-          << describe(design) << ", load " << load << ": " << where;
+      ASSERT_TRUE(deflects_as_written(model, load)) << describe(design);
     }
   }
 }
