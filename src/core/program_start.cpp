@@ -17,19 +17,34 @@ constexpr std::uint32_t kSseRoundingAndFlush = 0x6000 | 0x8000 | 0x0040;
 
 }  // namespace
 
+std::uint16_t x87_control() {
+  std::uint16_t control = 0;
+  asm volatile("fnstcw %0" : "=m"(control));
+  return control;
+}
+
+void set_x87_control(std::uint16_t control) {
+  asm volatile("fldcw %0" : : "m"(control));
+}
+
+std::uint32_t sse_control() {
+  std::uint32_t control = 0;
+  asm volatile("stmxcsr %0" : "=m"(control));
+  return control;
+}
+
+void set_sse_control(std::uint32_t control) {
+  asm volatile("ldmxcsr %0" : : "m"(control));
+}
+
 void ignore_file_size_signal() {
   std::signal(SIGXFSZ, SIG_IGN);
 }
 
 void set_arithmetic_mode() {
-  std::uint16_t control = 0;
-  asm volatile("fnstcw %0" : "=m"(control));
-  control = static_cast<std::uint16_t>((control & ~kPrecisionAndRounding) | kExtendedToNearest);
-  asm volatile("fldcw %0" : : "m"(control));
-  std::uint32_t sse = 0;
-  asm volatile("stmxcsr %0" : "=m"(sse));
-  sse &= ~kSseRoundingAndFlush;
-  asm volatile("ldmxcsr %0" : : "m"(sse));
+  set_x87_control(
+      static_cast<std::uint16_t>((x87_control() & ~kPrecisionAndRounding) | kExtendedToNearest));
+  set_sse_control(sse_control() & ~kSseRoundingAndFlush);
 }
 
 void start_calculating_program() {

@@ -17,7 +17,16 @@
 // calls `ignore_file_size_signal` alone.
 #pragma once
 
+#include <cstdint>
+
 namespace vimtak {
+
+// The x87 control word and the SSE control and status register (MXCSR), read and
+// written whole.
+std::uint16_t x87_control();
+void set_x87_control(std::uint16_t control);
+std::uint32_t sse_control();
+void set_sse_control(std::uint32_t control);
 
 void ignore_file_size_signal();
 void set_arithmetic_mode();

@@ -27,26 +27,6 @@
 namespace vimtak {
 namespace {
 
-std::uint16_t x87_control() {
-  std::uint16_t control = 0;
-  asm volatile("fnstcw %0" : "=m"(control));
-  return control;
-}
-
-void set_x87_control(std::uint16_t control) {
-  asm volatile("fldcw %0" : : "m"(control));
-}
-
-std::uint32_t sse_control() {
-  std::uint32_t control = 0;
-  asm volatile("stmxcsr %0" : "=m"(control));
-  return control;
-}
-
-void set_sse_control(std::uint32_t control) {
-  asm volatile("ldmxcsr %0" : : "m"(control));
-}
-
 // The typical design through the program's stages, as the dialog's answers leave it.
 CALCSTATE typical_run() {
   CALCSTATE s{};
