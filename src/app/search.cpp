@@ -1,5 +1,7 @@
 #include "app/search.h"
 
+#include <optional>
+
 #include "core/run_error.h"
 #include "energy/energy.h"
 #include "spring/deflection.h"
@@ -7,15 +9,44 @@
 
 namespace vimtak {
 
+namespace {
+
+// Judges trial KS once it is deflected: the ending, or nothing when the next trial is
+// to follow (KS counted on, PYMAX lowered).
+std::optional<Ending> judge(CALCSTATE& s, Outcome deflection) {
+  if (deflection == Outcome::FoldOver) return Ending::FoldOver;
+  STRESSES(s);
+  const bool load_too_high = ENERGY(s);
+  if (!load_too_high) return Ending::Converged;
+  s.KS = static_cast<std::int16_t>(s.KS + 1);
+  if (s.KS > kTrialLimit) return Ending::NotConverged;
+  return std::nullopt;
+}
+
+}  // namespace
+
+// The next trial's load is known before the current one is judged (the current load
+// less its load step), so the two are deflected together; the next one is judged when
+// the current one is rejected, and otherwise dropped.
 Ending search_design_load(CALCSTATE& s) {
   s.KS = 1;
+  CALCSTATE next;
   for (;;) {
-    if (DEFLECTION(s) == Outcome::FoldOver) return Ending::FoldOver;
-    STRESSES(s);
-    const bool load_too_high = ENERGY(s);
-    if (!load_too_high) return Ending::Converged;
-    s.KS = static_cast<std::int16_t>(s.KS + 1);
-    if (s.KS > kTrialLimit) return Ending::NotConverged;
+    Outcome outcome = Outcome::Completed;
+    Outcome next_outcome = Outcome::Completed;
+    bool next_deflected = false;
+    if (s.KS < kTrialLimit) {
+      next = s;
+      set_load_step(next);
+      lower_trial_load(next);
+      next_deflected = deflect_two(s, next, outcome, next_outcome);
+    }
+    if (!next_deflected) outcome = DEFLECTION(s);
+    if (const std::optional<Ending> ending = judge(s, outcome)) return *ending;
+    if (next_deflected) {
+      take_deflection(s, next, next_outcome);
+      if (const std::optional<Ending> ending = judge(s, next_outcome)) return *ending;
+    }
   }
 }
 

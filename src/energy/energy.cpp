@@ -51,8 +51,12 @@ bool ENERGY(CALCSTATE& s) {
   s.NY = 2.0L * s.PYMAX / s.GS + s.L;
   const bool too_high = s.WST / s.WPOS - 1 > 0.01L;
   settle_floating_point();
-  if (too_high) s.PYMAX = s.PYMAX - s.DPY;
+  if (too_high) lower_trial_load(s);
   return too_high;
+}
+
+void lower_trial_load(CALCSTATE& s) {
+  s.PYMAX = s.PYMAX - s.DPY;
 }
 
 void MARGINS(CALCSTATE& s) {

@@ -16,6 +16,9 @@
 namespace vimtak {
 
 bool ENERGY(CALCSTATE& s);
+
+// The next trial load after a rejected one: PYMAX lowered by its load step DPY.
+void lower_trial_load(CALCSTATE& s);
 void MARGINS(CALCSTATE& s);
 
 }  // namespace vimtak

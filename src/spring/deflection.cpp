@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bit>
+#include <cfenv>
 #include <cmath>
 #include <cstdint>
 
@@ -13,15 +14,19 @@ namespace {
 
 constexpr int kMaxPoints = kPointRoom;
 constexpr int kMaxPairs = (kMaxPoints - 1) * kMaxPoints / 2;
+// The unit-load moments of one load step: for the unit force at each J, M1[J] .. M1[KT].
+constexpr int kMaxUnitMoments = kMaxPairs + kMaxPoints;
 
 // Quantities that stay the same through every load step of a trial.
 struct TrialConstants {
   // Per segment: DZ, E and JX; MP and TMP are filled in by each load step.
   std::array<SegmentTerms, kMaxPoints + 1> segments{};
-  // The pairs (J, I), I >= J, row after row: the segment of each, and where each row
-  // starts.
+  // The pairs (J, I), I >= J, row after row: the segment of each, where its unit moment
+  // M1[I] under the unit force at J stands among the step's unit moments (M1[I + 1]
+  // follows it), and where each row starts.
   int pairs = 0;
   std::array<int, kMaxPairs> segment_of{};
+  std::array<int, kMaxPairs> moment_of{};
   std::array<int, kMaxPoints + 1> row_start{};
   // Whether every segment's MP / 2 and TMP / 2 are exact in this load step.
   bool halves_exact = true;
@@ -33,7 +38,7 @@ struct TrialConstants {
 };
 
 void set_up(CALCSTATE& s, TrialConstants& trial) {
-  s.DPY = s.PYMAX / s.KP;
+  set_load_step(s);
   s.PY = 0;
   s.APMAX = 0;
   s.DPZ = s.DPY * s.KZ;
@@ -51,7 +56,11 @@ void set_up(CALCSTATE& s, TrialConstants& trial) {
   for (int i = 1; i <= s.KT - 1; ++i) s.M1[i] = 0;
   for (int j = 1; j <= s.KT - 1; ++j) {
     trial.row_start[j] = trial.pairs;
-    for (int i = j; i <= s.KT - 1; ++i) trial.segment_of[trial.pairs++] = i;
+    for (int i = j; i <= s.KT - 1; ++i) {
+      trial.segment_of[trial.pairs] = i;
+      trial.moment_of[trial.pairs] = trial.pairs + j - 1;  // each row before has one more
+      ++trial.pairs;
+    }
   }
 }
 
@@ -65,28 +74,50 @@ bool halves_surely_exact(double x) {
   return magnitude == 0 || (magnitude >= kLeast && magnitude < kInfinity);
 }
 
+// One load step's work goes through the same passes for one analysis or for two taken
+// side by side (N = 1 or 2): in each pass the formulas of the two are independent of
+// one another, so that the machine works on one while the other waits. Each analysis
+// has its own record and its own trial constants; both have the same points (KT).
+template <int N>
+struct Analyses {
+  std::array<CALCSTATE*, N> s;
+  std::array<TrialConstants*, N> trial;
+};
+
 // Moments of one load step (DPY, DPZ at the wheel axle) on the current shape.
-void set_step_moments(CALCSTATE& s) {
-  for (int i = 1; i <= s.KT; ++i) {
-    s.MP[i] = (s.X[1] - s.X[i]) * s.DPY - (s.Y[i] - s.Y[1]) * s.DPZ;
-    s.DY[i] = 0;
+template <int N>
+void set_step_moments(const Analyses<N>& an) {
+  const int kt = an.s[0]->KT;
+  for (int i = 1; i <= kt; ++i) {
+    for (CALCSTATE* s : an.s) {
+      s->MP[i] = (s->X[1] - s->X[i]) * s->DPY - (s->Y[i] - s->Y[1]) * s->DPZ;
+      s->DY[i] = 0;
+    }
   }
 }
 
 // The slope TMP of each segment's load-step moment: it does not depend on J and is
 // computed once per step.
-void set_step_slopes(CALCSTATE& s, TrialConstants& trial) {
-  bool all_exact = true;
-  for (int i = 1; i <= s.KT - 1; ++i) {
-    s.TMP = (s.MP[i + 1] - s.MP[i]) / s.DZ[i];
-    SegmentTerms& segment = trial.segments[i];
-    segment.MP = s.MP[i];
-    segment.TMP = s.TMP.value();
-    segment.MP_half = segment.MP / 2;
-    segment.TMP_half = segment.TMP / 2;
-    if (!halves_surely_exact(segment.MP) || !halves_surely_exact(segment.TMP)) all_exact = false;
+template <int N>
+void set_step_slopes(const Analyses<N>& an) {
+  const int kt = an.s[0]->KT;
+  std::array<bool, N> all_exact;
+  all_exact.fill(true);
+  for (int i = 1; i <= kt - 1; ++i) {
+    for (int a = 0; a < N; ++a) {
+      CALCSTATE& s = *an.s[a];
+      s.TMP = (s.MP[i + 1] - s.MP[i]) / s.DZ[i];
+      SegmentTerms& segment = an.trial[a]->segments[i];
+      segment.MP = s.MP[i];
+      segment.TMP = s.TMP.value();
+      segment.MP_half = segment.MP / 2;
+      segment.TMP_half = segment.TMP / 2;
+      if (!halves_surely_exact(segment.MP) || !halves_surely_exact(segment.TMP)) {
+        all_exact[a] = false;
+      }
+    }
   }
-  trial.halves_exact = all_exact;
+  for (int a = 0; a < N; ++a) an.trial[a]->halves_exact = all_exact[a];
 }
 
 // Vertical displacement of every point under the load step, by the unit-load method:
@@ -102,49 +133,63 @@ void set_step_slopes(CALCSTATE& s, TrialConstants& trial) {
 // DY[J], all rows side by side, each in ascending I as written. Every value is the one
 // the formulas give for its pair, rounded to 64 bits where the quantity is stored.
 struct StepPairs {
-  // The pairs (J, I), I >= J, row after row: M1[I] and M1[I + 1] under the unit force
-  // at J, TM1 and IT1.
-  std::array<double, kMaxPairs> unit_moment;
-  std::array<double, kMaxPairs> unit_moment_end;
+  // M1[J] .. M1[KT] under the unit force at J, for J = 1 .. KT - 1 one after the other.
+  std::array<double, kMaxUnitMoments> unit_moment;
+  // The pairs (J, I), I >= J, row after row: TM1 and IT1.
   std::array<double, kMaxPairs> unit_slope;
   std::array<double, kMaxPairs> integral;
-  double last_unit_moment;  // M1[KT] under the unit force at KT - 1
 };
 
-void set_unit_moments(const CALCSTATE& s, StepPairs& pairs) {
-  int p = 0;
-  for (int j = 1; j <= s.KT - 1; ++j) {
-    const Extended xj = s.X[j];
-    double m1 = 0;  // M1[J]: nothing from the wheel up to J
-    for (int i = j; i <= s.KT - 1; ++i, ++p) {
-      const double m1_next = static_cast<double>(xj - s.X[i + 1]);
-      pairs.unit_moment[p] = m1;
-      pairs.unit_moment_end[p] = m1_next;
-      m1 = m1_next;
+template <int N>
+void set_unit_moments(const Analyses<N>& an, StepPairs* pairs) {
+  const int kt = an.s[0]->KT;
+  int k = 0;
+  for (int j = 1; j <= kt - 1; ++j) {
+    for (int a = 0; a < N; ++a) pairs[a].unit_moment[k] = 0;  // M1[J]: nothing up to J
+    ++k;
+    for (int i = j + 1; i <= kt; ++i, ++k) {
+      for (int a = 0; a < N; ++a) {
+        const CALCSTATE& s = *an.s[a];
+        pairs[a].unit_moment[k] = static_cast<double>(static_cast<Extended>(s.X[j]) - s.X[i]);
+      }
     }
-    pairs.last_unit_moment = m1;
   }
 }
 
-void integrate_displacements(CALCSTATE& s, const TrialConstants& trial) {
-  const int kt = s.KT;
-  StepPairs pairs;
-  set_unit_moments(s, pairs);
-  set_slopes_and_integrals(trial.segments.data(), trial.segment_of.data(), pairs.unit_moment.data(),
-                           pairs.unit_moment_end.data(), trial.pairs, trial.halves_exact,
-                           pairs.unit_slope.data(), pairs.integral.data());
+template <int N>
+void integrate_displacements(const Analyses<N>& an) {
+  const TrialConstants& layout = *an.trial[0];  // the pairs are the same in each
+  const int kt = an.s[0]->KT;
+  std::array<StepPairs, N> pairs;
+  std::array<PairColumns, N> columns;
+  bool halves_exact = true;
+  set_unit_moments(an, pairs.data());
+  for (int a = 0; a < N; ++a) {
+    columns[a] = PairColumns{an.trial[a]->segments.data(), pairs[a].unit_moment.data(),
+                             pairs[a].unit_slope.data(), pairs[a].integral.data()};
+    halves_exact = halves_exact && an.trial[a]->halves_exact;
+  }
+  set_slopes_and_integrals(columns.data(), N, layout.segment_of.data(), layout.moment_of.data(),
+                           layout.pairs, halves_exact);
   // DY[J] is +0 from the step's moments on.
   for (int i = 1; i <= kt - 1; ++i) {
     for (int j = 1; j <= i; ++j) {
-      const Extended IT1 = pairs.integral[trial.row_start[j] + i - j];
-      s.DY[j] = IT1 + s.DY[j];
+      const int p = layout.row_start[j] + i - j;
+      for (int a = 0; a < N; ++a) {
+        CALCSTATE& s = *an.s[a];
+        const Extended IT1 = pairs[a].integral[p];
+        s.DY[j] = IT1 + s.DY[j];
+      }
     }
   }
   // What the last pair, the unit force at KT - 1 on segment KT - 1, leaves behind
   // (M1[1] .. M1[KT - 1] are +0 from the trial's set-up on).
-  s.M1[kt] = pairs.last_unit_moment;
-  s.TM1 = pairs.unit_slope[trial.pairs - 1];
-  s.IT1 = pairs.integral[trial.pairs - 1];
+  for (int a = 0; a < N; ++a) {
+    CALCSTATE& s = *an.s[a];
+    s.M1[kt] = pairs[a].unit_moment[layout.moment_of[layout.pairs - 1] + 1];
+    s.TM1 = pairs[a].unit_slope[layout.pairs - 1];
+    s.IT1 = pairs[a].integral[layout.pairs - 1];
+  }
 }
 
 // The same, pair after pair and formula after formula exactly as written, for a
@@ -176,24 +221,41 @@ void add_step_work(CALCSTATE& s) {
   s.APMAX = s.DAP + s.APMAX;
 }
 
-void move_vertically(CALCSTATE& s) {
-  for (int i = 1; i <= s.KT - 1; ++i) s.Y[i] = s.DY[i] + s.Y[i];
+template <int N>
+void move_vertically(const Analyses<N>& an) {
+  const int kt = an.s[0]->KT;
+  for (int i = 1; i <= kt - 1; ++i) {
+    for (CALCSTATE* s : an.s) s->Y[i] = s->DY[i] + s->Y[i];
+  }
+}
+
+// Places point I - 1 horizontally from point I so that segment I - 1 keeps its initial
+// length. Returns false on a fold-over.
+bool place_point(CALCSTATE& s, int i) {
+  s.RZY = s.DZ[i - 1] * s.DZ[i - 1] - (s.Y[i] - s.Y[i - 1]) * (s.Y[i] - s.Y[i - 1]);
+  if (stands_vertical(s.RZY)) {
+    s.X[i - 1] = s.X[i];  // the segment stands vertical
+  } else if (s.RZY < 0) {
+    return false;
+  } else {
+    s.X[i - 1] = s.X[i] + std::sqrt(static_cast<Extended>(s.RZY));
+  }
+  return true;
 }
 
 // Places the points horizontally from the root outwards so that every segment keeps
-// its initial length. Returns false on a fold-over.
-bool place_horizontally(CALCSTATE& s) {
-  for (int i = s.KT; i >= 2; --i) {
-    s.RZY = s.DZ[i - 1] * s.DZ[i - 1] - (s.Y[i] - s.Y[i - 1]) * (s.Y[i] - s.Y[i - 1]);
-    if (stands_vertical(s.RZY)) {
-      s.X[i - 1] = s.X[i];  // the segment stands vertical
-    } else if (s.RZY < 0) {
-      return false;
-    } else {
-      s.X[i - 1] = s.X[i] + std::sqrt(static_cast<Extended>(s.RZY));
+// its initial length; an analysis that folds over stops there. Returns, for each,
+// whether it was placed whole.
+template <int N>
+std::array<bool, N> place_horizontally(const Analyses<N>& an) {
+  std::array<bool, N> placed;
+  placed.fill(true);
+  for (int i = an.s[0]->KT; i >= 2; --i) {
+    for (int a = 0; a < N; ++a) {
+      if (placed[a]) placed[a] = place_point(*an.s[a], i);
     }
   }
-  return true;
+  return placed;
 }
 
 void set_displacements(CALCSTATE& s) {
@@ -203,31 +265,116 @@ void set_displacements(CALCSTATE& s) {
   }
 }
 
-}  // namespace
+// One load step, JP, of every analysis. Returns, for each, whether it was placed whole
+// (false: it folded over, and its load PY stays as it was).
+template <int N>
+std::array<bool, N> load_step(const Analyses<N>& an, int jp) {
+  for (CALCSTATE* s : an.s) s->JP = static_cast<std::int16_t>(jp);
+  set_step_moments(an);
+  set_step_slopes(an);
+  integrate_displacements(an);
+  for (CALCSTATE* s : an.s) add_step_work(*s);
+  move_vertically(an);
+  const std::array<bool, N> placed = place_horizontally(an);
+  for (int a = 0; a < N; ++a) {
+    if (placed[a]) an.s[a]->PY = an.s[a]->DPY + an.s[a]->PY;
+  }
+  return placed;
+}
 
-Outcome DEFLECTION(CALCSTATE& s) {
-  TrialConstants trial;
-  set_up(s, trial);
-  for (int jp = 1; jp <= s.KP; ++jp) {
-    s.JP = static_cast<std::int16_t>(jp);
-    set_step_moments(s);
+// The load steps from `first` on of one analysis.
+Outcome deflect_from(CALCSTATE& s, TrialConstants& trial, int first) {
+  const Analyses<1> one{{&s}, {&trial}};
+  for (int jp = first; jp <= s.KP; ++jp) {
+    bool placed = false;
     if (trial.in_written_order) {
+      s.JP = static_cast<std::int16_t>(jp);
+      set_step_moments(one);
       integrate_displacements_in_written_order(s, trial);
+      add_step_work(s);
+      move_vertically(one);
+      placed = place_horizontally(one)[0];
+      if (placed) s.PY = s.DPY + s.PY;
     } else {
-      set_step_slopes(s, trial);
-      integrate_displacements(s, trial);
+      placed = load_step(one, jp)[0];
     }
-    add_step_work(s);
-    move_vertically(s);
-    if (!place_horizontally(s)) {
+    if (!placed) {
       settle_floating_point();
       return Outcome::FoldOver;
     }
-    s.PY = s.DPY + s.PY;
   }
   set_displacements(s);
   settle_floating_point();
   return Outcome::Completed;
+}
+
+}  // namespace
+
+void set_load_step(CALCSTATE& s) {
+  s.DPY = s.PYMAX / s.KP;
+}
+
+void take_deflection(CALCSTATE& to, const CALCSTATE& from, Outcome outcome) {
+  to.DPY = from.DPY;
+  to.DPZ = from.DPZ;
+  to.PY = from.PY;
+  to.TMP = from.TMP;
+  to.TM1 = from.TM1;
+  to.IT1 = from.IT1;
+  to.DAP = from.DAP;
+  to.APMAX = from.APMAX;
+  to.RZY = from.RZY;
+  to.JP = from.JP;
+  to.X = from.X;
+  to.Y = from.Y;
+  to.DY = from.DY;
+  to.MP = from.MP;
+  to.M1 = from.M1;
+  if (outcome == Outcome::Completed) {
+    to.DXM = from.DXM;
+    to.DYM = from.DYM;
+  }
+}
+
+Outcome DEFLECTION(CALCSTATE& s) {
+  TrialConstants trial;
+  set_up(s, trial);
+  return deflect_from(s, trial, 1);
+}
+
+bool deflect_two(CALCSTATE& a, CALCSTATE& b, Outcome& a_outcome, Outcome& b_outcome) {
+  if (a.KT != b.KT || a.KP != b.KP) return false;
+  // Neither stops here: whatever either raises is looked at when both are done.
+  std::fenv_t held;
+  std::feholdexcept(&held);
+  TrialConstants a_trial;
+  TrialConstants b_trial;
+  set_up(a, a_trial);
+  set_up(b, b_trial);
+  bool together = !a_trial.in_written_order && !b_trial.in_written_order;
+  if (together) {
+    const Analyses<2> both{{&a, &b}, {&a_trial, &b_trial}};
+    a_outcome = b_outcome = Outcome::Completed;
+    int jp = 1;
+    for (; jp <= a.KP; ++jp) {
+      const std::array<bool, 2> placed = load_step(both, jp);
+      if (!placed[0]) a_outcome = Outcome::FoldOver;
+      if (!placed[1]) b_outcome = Outcome::FoldOver;
+      if (!placed[0] || !placed[1]) break;
+    }
+    if (jp > a.KP) {
+      set_displacements(a);
+      set_displacements(b);
+    } else if (a_outcome == Outcome::Completed) {
+      a_outcome = deflect_from(a, a_trial, jp + 1);
+    } else if (b_outcome == Outcome::Completed) {
+      b_outcome = deflect_from(b, b_trial, jp + 1);
+    }
+    settle_floating_point();
+    together = std::fetestexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW) == 0;
+  }
+  std::fesetenv(&held);
+  return together;
 }
 
 }  // namespace vimtak

@@ -28,8 +28,9 @@ double segment_integral_by_halves(const SegmentTerms& segment, Extended TM1, Ext
                              (segment.E * static_cast<Extended>(segment.JX)));
 }
 
-double unit_slope(const SegmentTerms& segment, double M1, double M1_end) {
-  return static_cast<double>((static_cast<Extended>(M1_end) - M1) / segment.DZ);
+// M1 points to the moment at the segment's first point; the one at its last follows.
+double unit_slope(const SegmentTerms& segment, const double* M1) {
+  return static_cast<double>((static_cast<Extended>(M1[1]) - M1[0]) / segment.DZ);
 }
 
 // A pair's slope is divided out this many pairs ahead of its integral: the divider
@@ -37,31 +38,52 @@ double unit_slope(const SegmentTerms& segment, double M1, double M1_end) {
 // and no integral waits on the division that gives its slope.
 constexpr int kSlopesAhead = 3;
 
-template <typename Integral>
-void slopes_and_integrals(const SegmentTerms* segments, const int* segment_of, const double* M1,
-                          const double* M1_end, int count, double* TM1, double* IT1,
-                          Integral integral) {
+template <int N, typename Integral>
+void slopes_and_integrals(const PairColumns* analyses, const int* segment_of, const int* moment_of,
+                          int count, Integral integral) {
   const int ahead = count < kSlopesAhead ? count : kSlopesAhead;
-  for (int p = 0; p < ahead; ++p) TM1[p] = unit_slope(segments[segment_of[p]], M1[p], M1_end[p]);
+  for (int p = 0; p < ahead; ++p) {
+    for (int a = 0; a < N; ++a) {
+      const PairColumns& c = analyses[a];
+      c.TM1[p] = unit_slope(c.segments[segment_of[p]], c.M1 + moment_of[p]);
+    }
+  }
   int p = 0;
   for (; p + kSlopesAhead < count; ++p) {
     const int q = p + kSlopesAhead;
-    TM1[q] = unit_slope(segments[segment_of[q]], M1[q], M1_end[q]);
-    IT1[p] = integral(segments[segment_of[p]], TM1[p], M1[p]);
+    for (int a = 0; a < N; ++a) {
+      const PairColumns& c = analyses[a];
+      c.TM1[q] = unit_slope(c.segments[segment_of[q]], c.M1 + moment_of[q]);
+      c.IT1[p] = integral(c.segments[segment_of[p]], c.TM1[p], c.M1[moment_of[p]]);
+    }
   }
-  for (; p < count; ++p) IT1[p] = integral(segments[segment_of[p]], TM1[p], M1[p]);
+  for (; p < count; ++p) {
+    for (int a = 0; a < N; ++a) {
+      const PairColumns& c = analyses[a];
+      c.IT1[p] = integral(c.segments[segment_of[p]], c.TM1[p], c.M1[moment_of[p]]);
+    }
+  }
+}
+
+template <int N>
+void slopes_and_integrals(const PairColumns* analyses, const int* segment_of, const int* moment_of,
+                          int count, bool halves_exact) {
+  if (halves_exact) {
+    slopes_and_integrals<N>(analyses, segment_of, moment_of, count, segment_integral_by_halves);
+  } else {
+    slopes_and_integrals<N>(analyses, segment_of, moment_of, count, segment_integral);
+  }
 }
 
 }  // namespace
 
-void set_slopes_and_integrals(const SegmentTerms* segments, const int* segment_of, const double* M1,
-                              const double* M1_end, int count, bool halves_exact, double* TM1,
-                              double* IT1) {
-  if (halves_exact) {
-    slopes_and_integrals(segments, segment_of, M1, M1_end, count, TM1, IT1,
-                         segment_integral_by_halves);
+void set_slopes_and_integrals(const PairColumns* analyses, int analysis_count,
+                              const int* segment_of, const int* moment_of, int count,
+                              bool halves_exact) {
+  if (analysis_count == 2) {
+    slopes_and_integrals<2>(analyses, segment_of, moment_of, count, halves_exact);
   } else {
-    slopes_and_integrals(segments, segment_of, M1, M1_end, count, TM1, IT1, segment_integral);
+    slopes_and_integrals<1>(analyses, segment_of, moment_of, count, halves_exact);
   }
 }
 

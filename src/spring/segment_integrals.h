@@ -28,12 +28,23 @@ struct SegmentTerms {
 // One pair's IT1, every operation as written.
 double segment_integral(const SegmentTerms& segment, long double TM1, long double M1);
 
-// TM1[p] and IT1[p] for the pairs p = 0 .. count - 1: pair p lies on segment
-// `segment_of[p]` (an index into `segments`) with the unit-load moments M1[p] and
-// M1_end[p] at the segment's ends. `halves_exact`: whether every segment's halves are
-// exact. No length and no stiffness may be zero.
-void set_slopes_and_integrals(const SegmentTerms* segments, const int* segment_of, const double* M1,
-                              const double* M1_end, int count, bool halves_exact, double* TM1,
-                              double* IT1);
+// One load step of one analysis: its segments, its unit-load moments, and where the
+// slopes and integrals of its pairs go.
+struct PairColumns {
+  const SegmentTerms* segments;
+  const double* M1;
+  double* TM1;
+  double* IT1;
+};
+
+// TM1[p] and IT1[p] for the pairs p = 0 .. count - 1 of `analyses` (1 or 2 load steps
+// of as many analyses with the same points, taken side by side): pair p lies on segment
+// `segment_of[p]` (an index into `segments`), with the unit-load moments M1[moment_of[p]]
+// and M1[moment_of[p] + 1] at the segment's ends. `halves_exact`: whether every
+// segment's halves are exact in every one of them. No length and no stiffness may be
+// zero.
+void set_slopes_and_integrals(const PairColumns* analyses, int analysis_count,
+                              const int* segment_of, const int* moment_of, int count,
+                              bool halves_exact);
 
 }  // namespace vimtak
