@@ -4,9 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/search.h"
-#include "energy/energy.h"
 #include "spring/deflection.h"
-#include "spring/stresses.h"
 #include "support/design_fixture.h"
 #include "support/written_order_deflection.h"
 
@@ -25,18 +23,6 @@ void one_deflection(benchmark::State& state) {
     s.PYMAX = 2400;
     benchmark::DoNotOptimize(Deflect(s));
     benchmark::DoNotOptimize(s.APMAX);
-  }
-}
-
-template <Outcome (*Deflect)(CALCSTATE&)>
-Ending search_with(CALCSTATE& s) {
-  s.KS = 1;
-  for (;;) {
-    if (Deflect(s) == Outcome::FoldOver) return Ending::FoldOver;
-    STRESSES(s);
-    if (!ENERGY(s)) return Ending::Converged;
-    s.KS = static_cast<std::int16_t>(s.KS + 1);
-    if (s.KS > kTrialLimit) return Ending::NotConverged;
   }
 }
 
@@ -60,7 +46,7 @@ void BM_WorstCaseSearch(benchmark::State& state) {
   worst_case_search(state, search_design_load);
 }
 void BM_WorstCaseSearchAsWritten(benchmark::State& state) {
-  worst_case_search(state, search_with<deflection_in_written_order>);
+  worst_case_search(state, search_in_written_order);
 }
 
 BENCHMARK(BM_Deflection)->Unit(benchmark::kMicrosecond);

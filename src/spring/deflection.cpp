@@ -310,32 +310,6 @@ Outcome deflect_from(CALCSTATE& s, TrialConstants& trial, int first) {
 
 }  // namespace
 
-void set_load_step(CALCSTATE& s) {
-  s.DPY = s.PYMAX / s.KP;
-}
-
-void take_deflection(CALCSTATE& to, const CALCSTATE& from, Outcome outcome) {
-  to.DPY = from.DPY;
-  to.DPZ = from.DPZ;
-  to.PY = from.PY;
-  to.TMP = from.TMP;
-  to.TM1 = from.TM1;
-  to.IT1 = from.IT1;
-  to.DAP = from.DAP;
-  to.APMAX = from.APMAX;
-  to.RZY = from.RZY;
-  to.JP = from.JP;
-  to.X = from.X;
-  to.Y = from.Y;
-  to.DY = from.DY;
-  to.MP = from.MP;
-  to.M1 = from.M1;
-  if (outcome == Outcome::Completed) {
-    to.DXM = from.DXM;
-    to.DYM = from.DYM;
-  }
-}
-
 Outcome DEFLECTION(CALCSTATE& s) {
   TrialConstants trial;
   set_up(s, trial);

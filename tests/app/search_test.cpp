@@ -8,8 +8,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <new>
+#include <string>
 
 #include "support/design_fixture.h"
+#include "support/random_designs.h"
+#include "support/record_compare.h"
+#include "support/written_order_deflection.h"
 
 namespace {
 std::atomic<long> allocations{0};
@@ -61,6 +65,29 @@ TEST_P(Search, EndsAsExpected) {
   }
 }
 
+// The search deflects each next trial together with the current one; its ending and
+// its whole record are bit for bit those of the search one trial after the other, each
+// deflected with the loop as written.
+::testing::AssertionResult searches_as_written(const DesignAnswers& design, Ending* ending) {
+  CALCSTATE s = state_with_model(design);
+  CALCSTATE plain = s;
+  *ending = search_in_written_order(plain);
+  if (search_design_load(s) != *ending) {
+    return ::testing::AssertionFailure() << describe(design) << ": another ending";
+  }
+  std::string where;
+  if (!same_record(s, plain, where)) {
+    return ::testing::AssertionFailure()
+           << describe(design) << ", trial " << plain.KS << ": " << where;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+TEST_P(Search, BitForBitOneTrialAtATimeAsWritten) {
+  Ending ending = Ending::Converged;
+  EXPECT_TRUE(searches_as_written(GetParam().design, &ending));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Endings, Search,
     ::testing::Values(
@@ -71,6 +98,31 @@ INSTANTIATE_TEST_SUITE_P(
             "never_accepted", {1, 600, 10, 0.5, 3, 20, 12, 60, 40}, Ending::NotConverged, 151},
         SearchCase{"fold_over", {0, 1450, 11, 1.8, 3, 9, 8, 30, 30}, Ending::FoldOver, 1}),
     [](const ::testing::TestParamInfo<SearchCase>& info) { return info.param.name; });
+
+// Random designs end on either trial of a pair, the one taken first or the next one
+// taken with it; accepted, folded over (at the first trial: lower loads that follow do
+// not fold over), never accepted.
+TEST(Search, RandomDesignsBitForBitOneTrialAtATimeAsWritten) {
+  RandomDesigns random(0x5ea5c000u);
+  constexpr int kSearches = 120;
+  int endings[3][2] = {};  // by ending, and by whether the last trial was taken first
+  for (int n = 0; n < kSearches; ++n) {
+    const DesignAnswers design = random.design();
+    Ending ending = Ending::Converged;
+    ASSERT_TRUE(searches_as_written(design, &ending));
+    CALCSTATE s = state_with_model(design);
+    search_in_written_order(s);
+    const int last_trial = ending == Ending::NotConverged ? kTrialLimit : s.KS;
+    ++endings[static_cast<int>(ending)][last_trial % 2];
+  }
+  const auto ended = [&](Ending ending, bool taken_first) {
+    return endings[static_cast<int>(ending)][taken_first ? 1 : 0];
+  };
+  EXPECT_GT(ended(Ending::Converged, true), 0) << "accepted on a trial taken first";
+  EXPECT_GT(ended(Ending::Converged, false), 0) << "accepted on a trial taken second";
+  EXPECT_GT(ended(Ending::FoldOver, true), 0) << "folded over";
+  EXPECT_GT(ended(Ending::NotConverged, false), 0) << "never accepted";
+}
 
 TEST(Search, FirstAcceptedTrialKeepsFourTimesTheWeight) {
   CALCSTATE s = state_with_model({1, 300, 8, 4, 3, 40, 40, 120, 120});

@@ -7,6 +7,7 @@
 
 #include <cfenv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -16,6 +17,7 @@
 #include "energy/energy.h"
 #include "spring/stresses.h"
 #include "support/design_fixture.h"
+#include "support/random_designs.h"
 #include "support/record_compare.h"
 #include "support/written_order_deflection.h"
 
@@ -160,15 +162,6 @@ TEST(Deflection, ThinSpringFoldsOverUnderAHeavyLoad) {
   EXPECT_LT(s.RZY, -0.0001);
 }
 
-// Compares two records byte for byte; the loop counters I, J and JP, which nothing
-// reads after the loops, are aligned first.
-bool same_record(CALCSTATE a, const CALCSTATE& b, std::string& where) {
-  a.I = b.I;
-  a.J = b.J;
-  a.JP = b.JP;
-  return same_record_bytes(a, b, where);
-}
-
 // Deflects one copy of `model` under `load` with the program's loop and another with
 // the loop as written: the same outcome and the same record byte for byte. The
 // outcome goes to `outcome` when asked for.
@@ -189,13 +182,6 @@ bool same_record(CALCSTATE a, const CALCSTATE& b, std::string& where) {
     return ::testing::AssertionFailure() << "load " << load << ": " << where;
   }
   return ::testing::AssertionSuccess();
-}
-
-std::string describe(const DesignAnswers& d) {
-  return "design " + std::to_string(d.prpos) + " " + std::to_string(d.gs) + " " +
-         std::to_string(d.skr) + " " + std::to_string(d.po) + " " + std::to_string(d.parmat) + " " +
-         std::to_string(d.deln) + " " + std::to_string(d.delk) + " " + std::to_string(d.bn) + " " +
-         std::to_string(d.bk);
 }
 
 TEST(Deflection, BitForBitTheLoopAsWritten) {
@@ -235,40 +221,6 @@ TEST(Deflection, BitForBitTheLoopAsWrittenWhateverTheRecordHeld) {
 // record compared byte for byte with the loop as written. A change that alters the
 // stored bits only now and then (a sum added in another order changes about one trial
 // load in 800) passes a few dozen hand-picked loads; it does not pass these.
-class RandomDesigns {
- public:
-  explicit RandomDesigns(std::uint64_t seed) : random_(seed) {}
-
-  // Any of the six materials and either landing case; weights, areas and pressures
-  // over the whole range of light aircraft and beyond; now and then a negative
-  // weight, and negative thicknesses and widths at either end.
-  DesignAnswers design() {
-    DesignAnswers d;
-    d.prpos = static_cast<std::int16_t>(uniform(0, 2) < 1 ? 0 : 1);
-    d.gs = uniform(100, 3000) * sign(0.05);
-    d.skr = uniform(4, 25);
-    d.po = uniform(0.3, 8);
-    d.parmat = static_cast<std::int16_t>(1 + static_cast<int>(uniform(0, 6)) % 6);
-    d.deln = uniform(4, 45) * sign(0.1);
-    d.delk = uniform(3, 45) * sign(0.1);
-    d.bn = uniform(15, 150) * sign(0.1);
-    d.bk = uniform(10, 150) * sign(0.1);
-    return d;
-  }
-
-  // A trial load from a hundredth of a kilogram to thirty tonnes, a fifth of them
-  // negative: light loads bend the spring almost linearly, heavy ones fold it over.
-  double load() { return std::exp(uniform(std::log(0.01), std::log(30000.0))) * sign(0.2); }
-
- private:
-  double uniform(double low, double high) {
-    return std::uniform_real_distribution<double>(low, high)(random_);
-  }
-  double sign(double negative_share) { return uniform(0, 1) < negative_share ? -1 : 1; }
-
-  std::mt19937_64 random_;
-};
-
 // Each shard is its own test so that they run side by side.
 class DeflectionStress : public ::testing::TestWithParam<int> {};
 
@@ -320,6 +272,43 @@ TEST_P(DeflectionStress, RandomSearchesBitForBitTheLoopAsWritten) {
   }
   // Long searches are among them, not only designs accepted or folded at once.
   EXPECT_GT(trials, kSearches * 10);
+}
+
+// Two analyses side by side: each record and outcome bit for bit what the loop as
+// written gives it alone, whatever the other does. Half the pairs are two loads on one
+// design, as the search takes them, half two designs; among them one folds over while
+// the other goes on, either one first, at any load step.
+TEST_P(DeflectionStress, RandomPairsSideBySideBitForBitTheLoopAsWritten) {
+  RandomDesigns random(0x5ea20000u + static_cast<std::uint64_t>(GetParam()));
+  constexpr int kPairs = 200;
+  int first_folded_alone = 0;
+  int second_folded_alone = 0;
+  for (int n = 0; n < kPairs; ++n) {
+    const DesignAnswers design = random.design();
+    const DesignAnswers other = n % 2 == 0 ? design : random.design();
+    CALCSTATE a = state_with_model(design);
+    CALCSTATE b = state_with_model(other);
+    a.PYMAX = random.load();
+    b.PYMAX = random.load();
+    CALCSTATE plain_a = a;
+    CALCSTATE plain_b = b;
+    const Outcome expected_a = deflection_in_written_order(plain_a);
+    const Outcome expected_b = deflection_in_written_order(plain_b);
+    Outcome a_outcome = Outcome::Completed;
+    Outcome b_outcome = Outcome::Completed;
+    const std::string loads = describe(design) + " at " + std::to_string(a.PYMAX.value()) + ", " +
+                              describe(other) + " at " + std::to_string(b.PYMAX.value());
+    ASSERT_TRUE(deflect_two(a, b, a_outcome, b_outcome)) << loads;
+    ASSERT_EQ(a_outcome, expected_a) << loads;
+    ASSERT_EQ(b_outcome, expected_b) << loads;
+    std::string where;
+    ASSERT_TRUE(same_record(a, plain_a, where)) << loads << ": the first, " << where;
+    ASSERT_TRUE(same_record(b, plain_b, where)) << loads << ": the second, " << where;
+    if (expected_a == Outcome::FoldOver && expected_b == Outcome::Completed) ++first_folded_alone;
+    if (expected_b == Outcome::FoldOver && expected_a == Outcome::Completed) ++second_folded_alone;
+  }
+  EXPECT_GT(first_folded_alone, kPairs / 20);
+  EXPECT_GT(second_folded_alone, kPairs / 20);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shards, DeflectionStress, ::testing::Range(0, 8));
@@ -455,7 +444,93 @@ TEST_P(DeflectionZeroDivisor, WithoutTheStopBitForBitTheLoopAsWritten) {
   EXPECT_TRUE(same_record(fast, plain, where)) << where;
 }
 
+// Side by side with a sound analysis, in either place, nothing stops the run: the two
+// are reported as not deflected together (and are then deflected one by one, where the
+// stop above names the failure).
+TEST_P(DeflectionZeroDivisor, SideBySideNothingStops) {
+  const CALCSTATE failing = model();
+  CALCSTATE sound = state_with_model(kTypicalDesign);
+  sound.PYMAX = 2400;
+  EXPECT_EXIT(
+      {
+        CALCSTATE a = sound;
+        CALCSTATE b = failing;
+        Outcome a_outcome = Outcome::Completed;
+        Outcome b_outcome = Outcome::Completed;
+        enable_floating_point_stop();
+        const bool second_failing = deflect_two(a, b, a_outcome, b_outcome);
+        a = failing;
+        b = sound;
+        const bool first_failing = deflect_two(a, b, a_outcome, b_outcome);
+        settle_floating_point();
+        std::_Exit(second_failing || first_failing ? 1 : 0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, DeflectionZeroDivisor, ::testing::ValuesIn(kZeroDivisorCases));
+
+// A record takes over what DEFLECTION wrote into another one that held the same
+// inputs: it is then as if it had been deflected itself. Nothing else comes over: not
+// the other record's own quantities, nor its DYM and DXM after a fold-over, which
+// DEFLECTION leaves as they were.
+TEST(Deflection, TakenOverAsIfDeflectedItself) {
+  CALCSTATE model = state_with_model({1, 1450, 11, 1.8, 3, 9, 8, 30, 30});
+  model.PYMAX = 100;
+  ASSERT_EQ(DEFLECTION(model), Outcome::Completed);  // DYM and DXM of an earlier trial
+  const struct {
+    double load;
+    Outcome outcome;
+  } trials[] = {{200, Outcome::Completed}, {5800, Outcome::FoldOver}};
+  for (const auto& [load, outcome] : trials) {
+    CALCSTATE direct = model;
+    direct.PYMAX = load;
+    CALCSTATE from = direct;
+    CALCSTATE to = direct;
+    ASSERT_EQ(DEFLECTION(direct), outcome) << "load " << load;
+    from.SMAXMAX = 123;
+    from.WST = -4;
+    for (int i = 1; i <= kPointRoom; ++i) {
+      from.DYM[i] = 77.5 + i;
+      from.DXM[i] = -3.25 * i;
+    }
+    ASSERT_EQ(DEFLECTION(from), outcome);
+    take_deflection(to, from, outcome);
+    std::string where;
+    EXPECT_TRUE(same_record(to, direct, where)) << "load " << load << ": " << where;
+  }
+}
+
+// Records that cannot be deflected side by side; the records are left to be deflected
+// one by one.
+TEST(Deflection, SideBySideOnlyWithTheSamePointsAndLoadSteps) {
+  const CALCSTATE model = state_with_model(kTypicalDesign);
+  const struct {
+    const char* name;
+    void (*change)(CALCSTATE&);
+  } cases[] = {
+      {"fewer points", [](CALCSTATE& s) { s.KT = static_cast<std::int16_t>(s.KT - 1); }},
+      {"fewer load steps", [](CALCSTATE& s) { s.KP = static_cast<std::int16_t>(s.KP - 1); }},
+  };
+  for (const auto& c : cases) {
+    CALCSTATE a = model;
+    CALCSTATE b = model;
+    a.PYMAX = b.PYMAX = 2400;
+    c.change(b);
+    Outcome a_outcome = Outcome::Completed;
+    Outcome b_outcome = Outcome::Completed;
+    EXPECT_FALSE(deflect_two(a, b, a_outcome, b_outcome)) << c.name;
+    EXPECT_FALSE(deflect_two(b, a, b_outcome, a_outcome)) << c.name;
+  }
+  CALCSTATE a = model;
+  CALCSTATE b = model;
+  a.PYMAX = b.PYMAX = 2400;
+  Outcome a_outcome = Outcome::FoldOver;
+  Outcome b_outcome = Outcome::FoldOver;
+  EXPECT_TRUE(deflect_two(a, b, a_outcome, b_outcome)) << "the same points and load steps";
+  EXPECT_EQ(a_outcome, Outcome::Completed);
+  EXPECT_EQ(b_outcome, Outcome::Completed);
+}
 
 }  // namespace
 }  // namespace vimtak::testing

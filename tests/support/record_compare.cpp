@@ -16,4 +16,11 @@ bool same_record_bytes(const CALCSTATE& a, const CALCSTATE& b, std::string& wher
   return true;
 }
 
+bool same_record(CALCSTATE a, const CALCSTATE& b, std::string& where) {
+  a.I = b.I;
+  a.J = b.J;
+  a.JP = b.JP;
+  return same_record_bytes(a, b, where);
+}
+
 }  // namespace vimtak::testing

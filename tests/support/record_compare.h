@@ -11,4 +11,8 @@ namespace vimtak::testing {
 // offset that differs.
 bool same_record_bytes(const CALCSTATE& a, const CALCSTATE& b, std::string& where);
 
+// The same with the loop counters I, J and JP, which nothing reads after the loops,
+// aligned first.
+bool same_record(CALCSTATE a, const CALCSTATE& b, std::string& where);
+
 }  // namespace vimtak::testing

@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "energy/energy.h"
+#include "spring/stresses.h"
+
 namespace vimtak::testing {
 
 Outcome deflection_in_written_order(CALCSTATE& s) {
@@ -58,6 +61,17 @@ Outcome deflection_in_written_order(CALCSTATE& s) {
     s.DXM[s.I] = s.X[s.I] - s.X0[s.I];
   }
   return Outcome::Completed;
+}
+
+Ending search_in_written_order(CALCSTATE& s) {
+  s.KS = 1;
+  for (;;) {
+    if (deflection_in_written_order(s) == Outcome::FoldOver) return Ending::FoldOver;
+    STRESSES(s);
+    if (!ENERGY(s)) return Ending::Converged;
+    s.KS = static_cast<std::int16_t>(s.KS + 1);
+    if (s.KS > kTrialLimit) return Ending::NotConverged;
+  }
 }
 
 }  // namespace vimtak::testing

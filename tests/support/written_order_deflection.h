@@ -4,11 +4,15 @@
 // benchmarks time it against.
 #pragma once
 
+#include "app/search.h"
 #include "core/calcstate.h"
 #include "spring/deflection.h"
 
 namespace vimtak::testing {
 
 Outcome deflection_in_written_order(CALCSTATE& s);
+
+// The design-load search one trial after the other, each deflected as written.
+Ending search_in_written_order(CALCSTATE& s);
 
 }  // namespace vimtak::testing
