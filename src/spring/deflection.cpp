@@ -21,13 +21,15 @@ constexpr int kMaxUnitMoments = kMaxPairs + kMaxPoints;
 struct TrialConstants {
   // Per segment: DZ, E and JX; MP and TMP are filled in by each load step.
   std::array<SegmentTerms, kMaxPoints + 1> segments{};
-  // The pairs (J, I), I >= J, row after row: the segment of each, where its unit moment
-  // M1[I] under the unit force at J stands among the step's unit moments (M1[I + 1]
-  // follows it), and where each row starts.
+  // The pairs (J, I), I >= J, segment after segment (the pairs of segment I, for J = 1
+  // to I, one after the other): the segment of each, where its unit moment M1[I] under
+  // the unit force at J stands among the step's unit moments (M1[I + 1] follows it),
+  // and where the pairs of each segment start (those of segment I at column_start[I - 1];
+  // column_start[KT - 1] is the number of pairs).
   int pairs = 0;
   std::array<int, kMaxPairs> segment_of{};
   std::array<int, kMaxPairs> moment_of{};
-  std::array<int, kMaxPoints + 1> row_start{};
+  std::array<int, kMaxPoints> column_start{};
   // Whether every segment's MP / 2 and TMP / 2 are exact in this load step.
   bool halves_exact = true;
   // A segment of zero length or zero stiffness divides by zero in the first load
@@ -54,14 +56,17 @@ void set_up(CALCSTATE& s, TrialConstants& trial) {
     if (segment.DZ == 0 || s.E * s.JX[i] == 0) trial.in_written_order = true;
   }
   for (int i = 1; i <= s.KT - 1; ++i) s.M1[i] = 0;
-  for (int j = 1; j <= s.KT - 1; ++j) {
-    trial.row_start[j] = trial.pairs;
-    for (int i = j; i <= s.KT - 1; ++i) {
+  std::array<int, kMaxPoints> row_start{};  // where M1[J] .. M1[KT] under J stand
+  for (int j = 2; j <= s.KT - 1; ++j) row_start[j] = row_start[j - 1] + s.KT - j + 2;
+  for (int i = 1; i <= s.KT - 1; ++i) {
+    trial.column_start[i - 1] = trial.pairs;
+    for (int j = 1; j <= i; ++j) {
       trial.segment_of[trial.pairs] = i;
-      trial.moment_of[trial.pairs] = trial.pairs + j - 1;  // each row before has one more
+      trial.moment_of[trial.pairs] = row_start[j] + i - j;
       ++trial.pairs;
     }
   }
+  trial.column_start[s.KT - 1] = trial.pairs;
 }
 
 // Whether x / 2 is surely exact in 64 bits: x is zero or a normal number of at least
@@ -170,11 +175,11 @@ void integrate_displacements(const Analyses<N>& an) {
     halves_exact = halves_exact && an.trial[a]->halves_exact;
   }
   set_slopes_and_integrals(columns.data(), N, layout.segment_of.data(), layout.moment_of.data(),
-                           layout.pairs, halves_exact);
-  // DY[J] is +0 from the step's moments on.
+                           layout.column_start.data(), kt - 1, halves_exact);
+  // DY[J] is +0 from the step's moments on; the pairs come segment after segment.
+  int p = 0;
   for (int i = 1; i <= kt - 1; ++i) {
-    for (int j = 1; j <= i; ++j) {
-      const int p = layout.row_start[j] + i - j;
+    for (int j = 1; j <= i; ++j, ++p) {
       for (int a = 0; a < N; ++a) {
         CALCSTATE& s = *an.s[a];
         const Extended IT1 = pairs[a].integral[p];

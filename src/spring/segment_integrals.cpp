@@ -15,17 +15,32 @@ double segment_integral(const SegmentTerms& segment, Extended TM1, Extended M1) 
 
 namespace {
 
+Extended stiffness(const SegmentTerms& segment) {
+  return segment.E * static_cast<Extended>(segment.JX);
+}
+
+// The same with the segment's stiffness E x JX formed beforehand.
+double integral_as_written(const SegmentTerms& segment, Extended TM1, Extended M1, Extended EJX) {
+  const Extended MP = segment.MP;
+  const Extended DZ = segment.DZ;
+  const Extended TMP = segment.TMP;
+  return static_cast<double>((TM1 * MP * DZ * DZ / 2 + MP * M1 * DZ + TMP * M1 * DZ * DZ / 2 +
+                              TMP * TM1 * DZ * DZ * DZ / 3) /
+                             EJX);
+}
+
 // The same with the halves: a product of a few 64-bit numbers lies far inside the
 // extended range, where halving is exact, so a x b x c / 2 and a x (b / 2) x c round
 // alike at every step, given that b / 2 itself is exact in 64 bits. Two operations
 // fewer.
-double segment_integral_by_halves(const SegmentTerms& segment, Extended TM1, Extended M1) {
+double segment_integral_by_halves(const SegmentTerms& segment, Extended TM1, Extended M1,
+                                  Extended EJX) {
   const Extended MP = segment.MP;
   const Extended DZ = segment.DZ;
   const Extended TMP = segment.TMP;
   return static_cast<double>((TM1 * segment.MP_half * DZ * DZ + MP * M1 * DZ +
                               segment.TMP_half * M1 * DZ * DZ + TMP * TM1 * DZ * DZ * DZ / 3) /
-                             (segment.E * static_cast<Extended>(segment.JX)));
+                             EJX);
 }
 
 // M1 points to the moment at the segment's first point; the one at its last follows.
@@ -40,7 +55,8 @@ constexpr int kSlopesAhead = 3;
 
 template <int N, typename Integral>
 void slopes_and_integrals(const PairColumns* analyses, const int* segment_of, const int* moment_of,
-                          int count, Integral integral) {
+                          const int* column_start, int columns, Integral integral) {
+  const int count = column_start[columns];
   const int ahead = count < kSlopesAhead ? count : kSlopesAhead;
   for (int p = 0; p < ahead; ++p) {
     for (int a = 0; a < N; ++a) {
@@ -48,42 +64,51 @@ void slopes_and_integrals(const PairColumns* analyses, const int* segment_of, co
       c.TM1[p] = unit_slope(c.segments[segment_of[p]], c.M1 + moment_of[p]);
     }
   }
-  int p = 0;
-  for (; p + kSlopesAhead < count; ++p) {
-    const int q = p + kSlopesAhead;
-    for (int a = 0; a < N; ++a) {
-      const PairColumns& c = analyses[a];
-      c.TM1[q] = unit_slope(c.segments[segment_of[q]], c.M1 + moment_of[q]);
-      c.IT1[p] = integral(c.segments[segment_of[p]], c.TM1[p], c.M1[moment_of[p]]);
+  for (int column = 0; column < columns; ++column) {
+    const int i = segment_of[column_start[column]];
+    Extended EJX[N];
+    for (int a = 0; a < N; ++a) EJX[a] = stiffness(analyses[a].segments[i]);
+    const int end = column_start[column + 1];
+    const int with_slopes = end < count - kSlopesAhead ? end : count - kSlopesAhead;
+    int p = column_start[column];
+    for (; p < with_slopes; ++p) {
+      const int q = p + kSlopesAhead;
+      for (int a = 0; a < N; ++a) {
+        const PairColumns& c = analyses[a];
+        c.TM1[q] = unit_slope(c.segments[segment_of[q]], c.M1 + moment_of[q]);
+        c.IT1[p] = integral(c.segments[i], c.TM1[p], c.M1[moment_of[p]], EJX[a]);
+      }
     }
-  }
-  for (; p < count; ++p) {
-    for (int a = 0; a < N; ++a) {
-      const PairColumns& c = analyses[a];
-      c.IT1[p] = integral(c.segments[segment_of[p]], c.TM1[p], c.M1[moment_of[p]]);
+    for (; p < end; ++p) {
+      for (int a = 0; a < N; ++a) {
+        const PairColumns& c = analyses[a];
+        c.IT1[p] = integral(c.segments[i], c.TM1[p], c.M1[moment_of[p]], EJX[a]);
+      }
     }
   }
 }
 
 template <int N>
 void slopes_and_integrals(const PairColumns* analyses, const int* segment_of, const int* moment_of,
-                          int count, bool halves_exact) {
+                          const int* column_start, int columns, bool halves_exact) {
   if (halves_exact) {
-    slopes_and_integrals<N>(analyses, segment_of, moment_of, count, segment_integral_by_halves);
+    slopes_and_integrals<N>(analyses, segment_of, moment_of, column_start, columns,
+                            segment_integral_by_halves);
   } else {
-    slopes_and_integrals<N>(analyses, segment_of, moment_of, count, segment_integral);
+    slopes_and_integrals<N>(analyses, segment_of, moment_of, column_start, columns,
+                            integral_as_written);
   }
 }
 
 }  // namespace
 
 void set_slopes_and_integrals(const PairColumns* analyses, int analysis_count,
-                              const int* segment_of, const int* moment_of, int count,
-                              bool halves_exact) {
+                              const int* segment_of, const int* moment_of, const int* column_start,
+                              int columns, bool halves_exact) {
   if (analysis_count == 2) {
-    slopes_and_integrals<2>(analyses, segment_of, moment_of, count, halves_exact);
+    slopes_and_integrals<2>(analyses, segment_of, moment_of, column_start, columns, halves_exact);
   } else {
-    slopes_and_integrals<1>(analyses, segment_of, moment_of, count, halves_exact);
+    slopes_and_integrals<1>(analyses, segment_of, moment_of, column_start, columns, halves_exact);
   }
 }
 

@@ -44,7 +44,7 @@ struct PairColumns {
 // segment's halves are exact in every one of them. No length and no stiffness may be
 // zero.
 void set_slopes_and_integrals(const PairColumns* analyses, int analysis_count,
-                              const int* segment_of, const int* moment_of, int count,
-                              bool halves_exact);
+                              const int* segment_of, const int* moment_of, const int* column_start,
+                              int columns, bool halves_exact);
 
 }  // namespace vimtak
