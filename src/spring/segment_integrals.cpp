@@ -1,25 +1,21 @@
 #include "spring/segment_integrals.h"
 
+#include <array>
+
 #include "core/real.h"
 
 namespace vimtak {
 
-double segment_integral(const SegmentTerms& segment, Extended TM1, Extended M1) {
-  const Extended MP = segment.MP;
-  const Extended DZ = segment.DZ;
-  const Extended TMP = segment.TMP;
-  return static_cast<double>((TM1 * MP * DZ * DZ / 2 + MP * M1 * DZ + TMP * M1 * DZ * DZ / 2 +
-                              TMP * TM1 * DZ * DZ * DZ / 3) /
-                             (segment.E * static_cast<Extended>(segment.JX)));
-}
-
 namespace {
 
+// E x JX of the segment. A product of two 64-bit numbers: it neither overflows nor
+// raises anything else in extended precision, so it may be formed before the rest of
+// the formula, or once for all the pairs on the segment.
 Extended stiffness(const SegmentTerms& segment) {
   return segment.E * static_cast<Extended>(segment.JX);
 }
 
-// The same with the segment's stiffness E x JX formed beforehand.
+// IT1 with the segment's stiffness EJX formed beforehand.
 double integral_as_written(const SegmentTerms& segment, Extended TM1, Extended M1, Extended EJX) {
   const Extended MP = segment.MP;
   const Extended DZ = segment.DZ;
@@ -66,7 +62,7 @@ void slopes_and_integrals(const PairColumns* analyses, const int* segment_of, co
   }
   for (int column = 0; column < columns; ++column) {
     const int i = segment_of[column_start[column]];
-    Extended EJX[N];
+    std::array<Extended, N> EJX;
     for (int a = 0; a < N; ++a) EJX[a] = stiffness(analyses[a].segments[i]);
     const int end = column_start[column + 1];
     const int with_slopes = end < count - kSlopesAhead ? end : count - kSlopesAhead;
@@ -101,6 +97,10 @@ void slopes_and_integrals(const PairColumns* analyses, const int* segment_of, co
 }
 
 }  // namespace
+
+double segment_integral(const SegmentTerms& segment, Extended TM1, Extended M1) {
+  return integral_as_written(segment, TM1, M1, stiffness(segment));
+}
 
 void set_slopes_and_integrals(const PairColumns* analyses, int analysis_count,
                               const int* segment_of, const int* moment_of, const int* column_start,
