@@ -133,14 +133,15 @@ void set_step_slopes(const Analyses<N>& an) {
 // zero and adding it leaves DY[J] (still +0 there) unchanged, so they are skipped.
 //
 // One load step's work is done in three passes, each a set of formulas independent of
-// one another, so that none waits on the one before: the unit moments for every pair
-// (J, I), I >= J, then the slopes and segment integrals of every pair, then the sums
-// DY[J], all rows side by side, each in ascending I as written. Every value is the one
-// the formulas give for its pair, rounded to 64 bits where the quantity is stored.
+// one another, so that none waits on the one before: the unit moments under every
+// unit force J, then the slopes and segment integrals of every pair (J, I), I >= J,
+// then the sums DY[J], all side by side, each in ascending I as written. Every value is
+// the one the formulas give for its pair, rounded to 64 bits where the quantity is
+// stored.
 struct StepPairs {
   // M1[J] .. M1[KT] under the unit force at J, for J = 1 .. KT - 1 one after the other.
   std::array<double, kMaxUnitMoments> unit_moment;
-  // The pairs (J, I), I >= J, row after row: TM1 and IT1.
+  // TM1 and IT1 of the pairs (J, I), I >= J, in the order of the trial's pairs.
   std::array<double, kMaxPairs> unit_slope;
   std::array<double, kMaxPairs> integral;
 };

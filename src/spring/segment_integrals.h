@@ -18,8 +18,8 @@ struct SegmentTerms {
   double MP;   // MP[I], the load-step moment at the segment's first point
   double TMP;  // the load-step moment's slope along the segment
   double DZ;   // DZ[I]
-  double E;    // E and JX[I]: the stiffness is formed anew for every pair, as written
-  double JX;   // (two cheap operations, cheaper than reloading an 80-bit value)
+  double E;    // E and JX[I]: the stiffness E x JX is formed once a load step for all
+  double JX;   // the pairs on the segment (and anew for every pair as written)
   // MP / 2 and TMP / 2 rounded to 64 bits.
   double MP_half;
   double TMP_half;
@@ -37,12 +37,13 @@ struct PairColumns {
   double* IT1;
 };
 
-// TM1[p] and IT1[p] for the pairs p = 0 .. count - 1 of `analyses` (1 or 2 load steps
-// of as many analyses with the same points, taken side by side): pair p lies on segment
-// `segment_of[p]` (an index into `segments`), with the unit-load moments M1[moment_of[p]]
-// and M1[moment_of[p] + 1] at the segment's ends. `halves_exact`: whether every
-// segment's halves are exact in every one of them. No length and no stiffness may be
-// zero.
+// TM1[p] and IT1[p] for the pairs of `analyses` (1 or 2 load steps of as many analyses
+// with the same points, taken side by side), segment after segment: the pairs on the
+// c-th segment are column_start[c] .. column_start[c + 1] - 1, for c = 0 .. columns - 1.
+// Pair p lies on segment `segment_of[p]` (an index into `segments`), with the unit-load
+// moments M1[moment_of[p]] and M1[moment_of[p] + 1] at the segment's ends.
+// `halves_exact`: whether every segment's halves are exact in every one of them. No
+// length and no stiffness may be zero.
 void set_slopes_and_integrals(const PairColumns* analyses, int analysis_count,
                               const int* segment_of, const int* moment_of, const int* column_start,
                               int columns, bool halves_exact);
