@@ -30,13 +30,15 @@ std::optional<Ending> judge(CALCSTATE& s, Outcome deflection) {
 // the current one is rejected, and otherwise dropped.
 Ending search_design_load(CALCSTATE& s) {
   s.KS = 1;
-  CALCSTATE next;
+  // The next trial's record: what DEFLECTION reads stays the same through the search,
+  // but for the load.
+  CALCSTATE next = s;
   for (;;) {
     Outcome outcome = Outcome::Completed;
     Outcome next_outcome = Outcome::Completed;
     bool next_deflected = false;
     if (s.KS < kTrialLimit) {
-      next = s;
+      next.PYMAX = s.PYMAX;
       set_load_step(next);
       lower_trial_load(next);
       next_deflected = deflect_two(s, next, outcome, next_outcome);
