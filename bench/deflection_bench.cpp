@@ -1,5 +1,6 @@
 // How long one deflection analysis and a whole worst-case search take, for the
-// program's loop and for the plain loop over every unit load and every segment.
+// program's loop and for the plain loop over every unit load and every segment; and
+// two analyses side by side, as the search takes a trial and the next one.
 // The worst case is a design whose every one of the 150 trial loads is rejected.
 #include <benchmark/benchmark.h>
 
@@ -23,6 +24,22 @@ void one_deflection(benchmark::State& state) {
     s.PYMAX = 2400;
     benchmark::DoNotOptimize(Deflect(s));
     benchmark::DoNotOptimize(s.APMAX);
+  }
+}
+
+// Two analyses of the typical design at two loads a trial apart, side by side.
+void BM_TwoDeflectionsSideBySide(benchmark::State& state) {
+  const CALCSTATE model = state_with_model(kTypicalDesign);
+  for (auto _ : state) {
+    CALCSTATE a = model;
+    CALCSTATE b = model;
+    a.PYMAX = 2400;
+    b.PYMAX = 2376;
+    Outcome a_outcome = Outcome::Completed;
+    Outcome b_outcome = Outcome::Completed;
+    if (!deflect_two(a, b, a_outcome, b_outcome)) state.SkipWithError("not side by side");
+    benchmark::DoNotOptimize(a.APMAX);
+    benchmark::DoNotOptimize(b.APMAX);
   }
 }
 
@@ -51,6 +68,7 @@ void BM_WorstCaseSearchAsWritten(benchmark::State& state) {
 
 BENCHMARK(BM_Deflection)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DeflectionAsWritten)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TwoDeflectionsSideBySide)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WorstCaseSearch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WorstCaseSearchAsWritten)->Unit(benchmark::kMillisecond);
 
