@@ -272,13 +272,18 @@ void set_displacements(CALCSTATE& s) {
 }
 
 // One load step, JP, of every analysis. Returns, for each, whether it was placed whole
-// (false: it folded over, and its load PY stays as it was).
+// (false: it folded over, and its load PY stays as it was). A trial that divides by
+// zero is integrated in the order written; it goes alone.
 template <int N>
 std::array<bool, N> load_step(const Analyses<N>& an, int jp) {
   for (CALCSTATE* s : an.s) s->JP = static_cast<std::int16_t>(jp);
   set_step_moments(an);
-  set_step_slopes(an);
-  integrate_displacements(an);
+  if (N == 1 && an.trial[0]->in_written_order) {
+    integrate_displacements_in_written_order(*an.s[0], *an.trial[0]);
+  } else {
+    set_step_slopes(an);
+    integrate_displacements(an);
+  }
   for (CALCSTATE* s : an.s) add_step_work(*s);
   move_vertically(an);
   const std::array<bool, N> placed = place_horizontally(an);
@@ -292,19 +297,7 @@ std::array<bool, N> load_step(const Analyses<N>& an, int jp) {
 Outcome deflect_from(CALCSTATE& s, TrialConstants& trial, int first) {
   const Analyses<1> one{{&s}, {&trial}};
   for (int jp = first; jp <= s.KP; ++jp) {
-    bool placed = false;
-    if (trial.in_written_order) {
-      s.JP = static_cast<std::int16_t>(jp);
-      set_step_moments(one);
-      integrate_displacements_in_written_order(s, trial);
-      add_step_work(s);
-      move_vertically(one);
-      placed = place_horizontally(one)[0];
-      if (placed) s.PY = s.DPY + s.PY;
-    } else {
-      placed = load_step(one, jp)[0];
-    }
-    if (!placed) {
+    if (!load_step(one, jp)[0]) {
       settle_floating_point();
       return Outcome::FoldOver;
     }
