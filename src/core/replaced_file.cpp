@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/descriptor_io.h"
+#include "core/temporary_files.h"
 
 namespace vimtak {
 namespace {
@@ -89,6 +90,7 @@ int ReplacedFile::open(Existing existing) {
     if (fd < 0) return fail(errno);
     written_ = pattern;
     temporary_ = true;
+    listed_ = list_temporary_file(written_);
     fd_ = keep_above_standard_streams(fd);
     if (fd_ < 0) return fail(errno);
   } else {
@@ -119,6 +121,8 @@ int ReplacedFile::commit() {
     return error_;
   }
   temporary_ = false;
+  unlist_temporary_file(listed_);
+  listed_ = -1;
   return 0;
 }
 
@@ -126,6 +130,8 @@ void ReplacedFile::leave() {
   if (fd_ >= 0 && !standard_output_) ::close(fd_);
   fd_ = -1;
   temporary_ = false;
+  unlist_temporary_file(listed_);
+  listed_ = -1;
 }
 
 void ReplacedFile::discard() {
@@ -133,6 +139,8 @@ void ReplacedFile::discard() {
   fd_ = -1;
   if (temporary_) ::unlink(written_.c_str());
   temporary_ = false;
+  unlist_temporary_file(listed_);
+  listed_ = -1;
 }
 
 }  // namespace vimtak

@@ -7,7 +7,9 @@
 // commit removes its temporary file and nothing else.
 //
 // The temporary file is `.<name>.XXXXXX` beside the target (unique, hidden), unless the
-// caller names it (the sweep writes `<RESULTS>.partial`). Its descriptor is above 2 and
+// caller names it (the sweep writes `<RESULTS>.partial`). A hidden temporary file is
+// listed for removal on a stop signal (core/temporary_files.h) until it is renamed or
+// removed; a named one is meant to outlive an interrupted run and is not. Its descriptor is above 2 and
 // close-on-exec. The new file gets the permission bits of the file it replaces, or
 // 0666 less the umask when there is none, as a file created in place would.
 //
@@ -63,6 +65,7 @@ class ReplacedFile {
   bool direct_ = false;     // the target is written in place (not a regular file)
   bool temporary_ = false;  // a temporary file of ours exists
   bool standard_output_ = false;
+  int listed_ = -1;  // the slot in the list of temporary files, -1 when not listed
 };
 
 }  // namespace vimtak
