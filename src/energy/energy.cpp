@@ -1,5 +1,6 @@
 #include "energy/energy.h"
 
+#include "core/landing_case.h"
 #include "core/run_error.h"
 
 namespace vimtak {
@@ -26,7 +27,7 @@ void set_tyre_deflection(CALCSTATE& s) {
 // Operational work adds the weight not carried by the lift working over the whole
 // travel of the wheel; both cases take the kinetic energy of the vertical descent.
 void set_normative_energy(CALCSTATE& s) {
-  if (s.PRPOS == 1) {
+  if (is_operational_landing(s.PRPOS)) {
     s.WPOS = (1 - s.L) * 9.81L * s.DCT * s.GS + s.VY * s.GS * s.VY / 2.0L;
   } else {
     s.WPOS = s.VY * s.GS * s.VY / 2.0L;
@@ -61,7 +62,7 @@ void lower_trial_load(CALCSTATE& s) {
 
 void MARGINS(CALCSTATE& s) {
   s.GRES = s.V * s.GAM / 1000.0L;
-  if (s.PRPOS == 1) {
+  if (is_operational_landing(s.PRPOS)) {
     s.ETA = s.SB / (s.F * s.SMAXMAX);
   } else {
     s.ETA = 0;

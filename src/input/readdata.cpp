@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/landing_case.h"
 #include "core/leg_points.h"
 #include "core/run_error.h"
 #include "core/texts.h"
@@ -46,7 +47,7 @@ void set_landing_speed(CALCSTATE& s) {
 }  // namespace
 
 void set_landing_case(CALCSTATE& s) {
-  if (s.PRPOS == 1) {
+  if (is_operational_landing(s.PRPOS)) {
     s.L = 2.0 / 3.0;
     s.VY = s.VYE;
   } else {

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "core/landing_case.h"
 #include "input/materials.h"
 #include "plot/svg_document.h"
 
@@ -18,7 +19,7 @@ constexpr std::string_view kWarningNote =
     "Отчет предупреждает: увеличить площади поперечных сечений рессоры.";
 
 bool operational(const DesignInputs& inputs) {
-  return inputs.PRPOS.value == 1;
+  return inputs.PRPOS.value == kOperationalLanding;
 }
 
 std::string material_name(const DesignInputs& inputs) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/landing_case.h"
 #include "sweep/result_table.h"
 
 namespace vimtak::sweep {
@@ -29,7 +30,7 @@ std::string results_text(const DesignResult& r) {
 }  // namespace
 
 bool SweepSummary::holds(const DesignAnswers& answers, const DesignResult& result) {
-  return result.ending == DesignEnding::Converged && answers.prpos == 1 && result.ETA >= 1.0;
+  return result.ending == DesignEnding::Converged && is_operational_landing(answers.prpos) && result.ETA >= 1.0;
 }
 
 void SweepSummary::add(std::uint64_t index, int line, const DesignAnswers& answers,

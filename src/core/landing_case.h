@@ -1,0 +1,15 @@
+// The landing case PRPOS: the one value that means the operational landing. Any other
+// value is the landing of maximum work.
+#pragma once
+
+#include <cstdint>
+
+namespace vimtak {
+
+inline constexpr std::int16_t kOperationalLanding = 1;
+
+inline bool is_operational_landing(std::int16_t prpos) {
+  return prpos == kOperationalLanding;
+}
+
+}  // namespace vimtak
