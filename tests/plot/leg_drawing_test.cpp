@@ -268,6 +268,42 @@ TEST_F(SmallLegPicture, MarksTheAllowableStressOnTheLegend) {
   EXPECT_EQ(only(svg_.with_class("legend-allowable-label")).text, "= [σ]");
 }
 
+// The legend as stated: steel's allowable 80 kg/mm² at the exact middle of the bar,
+// margin 1 there, margins 2 and 0.5 a quarter of the bar below and above it, and the
+// gradient made of the six stated stops.
+TEST_F(SmallLegPicture, TheLegendStatesTheAllowableAtItsMiddleAndTheStatedColours) {
+  const LegendScale scale = legend_scale(svg_);
+  const double middle = scale.bar_top + scale.bar_height / 2;
+  EXPECT_NEAR(only(svg_.with_class("legend-allowable")).number("y1"), middle, kWritten);
+  const struct {
+    const char* stress;
+    const char* margin;
+    double fraction;  // of the bar's height from its bottom
+  } ticks[] = {
+      {"20", "4", 0}, {"40", "2", 0.25}, {"80", "1", 0.5}, {"160", "0.5", 0.75}, {"320", "0.25", 1},
+  };
+  const auto stresses = svg_.with_class("legend-stress");
+  const auto margins = svg_.with_class("legend-tick");
+  const auto marks = svg_.with_class("legend-mark");
+  ASSERT_EQ(stresses.size(), std::size(ticks));
+  ASSERT_EQ(margins.size(), std::size(ticks));
+  ASSERT_EQ(marks.size(), std::size(ticks));
+  for (std::size_t k = 0; k < std::size(ticks); ++k) {
+    SCOPED_TRACE(ticks[k].stress);
+    EXPECT_EQ(stresses[k]->text, ticks[k].stress);
+    EXPECT_EQ(margins[k]->text, ticks[k].margin);
+    EXPECT_NEAR(scale.fraction_at(marks[k]->number("y1")), ticks[k].fraction, 1e-4);
+  }
+  const std::vector<std::pair<std::string, std::string>> stated = {
+      {"0", "#2c4fb8"},   {"0.25", "#1f9ec4"}, {"0.5", "#45b649"},
+      {"0.5", "#f0b323"}, {"0.75", "#d62f1f"}, {"1", "#67001f"},
+  };
+  std::vector<std::pair<std::string, std::string>> drawn;
+  for (const XmlElement* stop : svg_.named("stop"))
+    drawn.emplace_back(stop->attribute("offset"), stop->attribute("stop-color"));
+  EXPECT_EQ(drawn, stated);
+}
+
 TEST_F(SmallLegPicture, NumbersThePointsOneToTwelveBesideThem) {
   const auto numbers = svg_.inside_class("point-numbers");
   ASSERT_EQ(numbers.size(), static_cast<std::size_t>(KT));

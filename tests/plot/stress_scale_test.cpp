@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <ostream>
 #include <string>
 
 namespace vimtak::plot {
@@ -56,6 +58,58 @@ TEST(StressScale, ColoursFollowTheStopsWithABreakAtTheReference) {
     EXPECT_NEAR(colour.green, c.colour.green, c.tolerance);
     EXPECT_NEAR(colour.blue, c.colour.blue, c.tolerance);
   }
+}
+
+// The scale as the legend presents it, written out rather than taken from the stops
+// themselves: steel's allowable stress 120 / 1.5 = 80 kg/mm² stands at the middle, and a
+// segment's margin [σ]/|Smax| gives these colours. A stop moved by one unit of one
+// component, or the middle moved, changes a row.
+struct StatedColour {
+  const char* what;
+  double margin;    // [σ]/|Smax|
+  const char* hex;  // the colour of the segment
+};
+
+void PrintTo(const StatedColour& c, std::ostream* out) {
+  *out << c.what;
+}
+
+constexpr double kSteelAllowable = 120.0 / 1.5;
+
+const StatedColour kStatedColours[] = {
+    {"margin 4 and above: blue", 4, "#2c4fb8"},
+    {"margin 8: as 4", 8, "#2c4fb8"},
+    {"margin 2: cyan", 2, "#1f9ec4"},
+    {"margin 1, the allowable itself: green", 1, "#45b649"},
+    {"just past the allowable: amber", 80.0 / 80.01, "#f0b323"},
+    {"margin 0.5: red", 0.5, "#d62f1f"},
+    {"margin 0.25 and below: dark crimson", 0.25, "#67001f"},
+    {"no stress: as margin 4", std::numeric_limits<double>::infinity(), "#2c4fb8"},
+    // A sixteenth of the way up, a quarter of the way from blue to cyan:
+    // 44 - 13/4, 79 + 79/4, 184 + 12/4.
+    {"margin 2^1.75", std::exp2(1.75), "#2963bb"},
+    // Halfway from amber to red: (240 + 214)/2, (179 + 47)/2, (35 + 31)/2.
+    {"margin 1/sqrt(2)", 1 / std::sqrt(2.0), "#e37121"},
+};
+
+class StatedStressColours : public ::testing::TestWithParam<StatedColour> {};
+
+TEST_P(StatedStressColours, AMarginGivesItsStatedColour) {
+  const StressScale steel(kSteelAllowable);
+  const double stress = kSteelAllowable / GetParam().margin;
+  EXPECT_EQ(steel.colour(stress).hex(), GetParam().hex);
+  EXPECT_EQ(steel.colour(-stress).hex(), GetParam().hex) << "by magnitude";
+}
+
+INSTANTIATE_TEST_SUITE_P(Margins, StatedStressColours, ::testing::ValuesIn(kStatedColours));
+
+// The reference at the scale's middle, and each halving of the margin a quarter of it.
+TEST(StressScale, TheAllowableStandsAtTheMiddleOfTheScale) {
+  const StressScale steel(kSteelAllowable);
+  EXPECT_EQ(steel.ratio(80.0), 1.0);
+  EXPECT_EQ(scale_position(steel.ratio(80.0)), 0.5);
+  EXPECT_EQ(scale_position(steel.ratio(40.0)), 0.25);
+  EXPECT_EQ(scale_position(steel.ratio(160.0)), 0.75);
 }
 
 // The colour depends on the stress over the reference alone, by magnitude.
