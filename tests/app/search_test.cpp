@@ -68,19 +68,23 @@ TEST_P(Search, EndsAsExpected) {
 // The search deflects each next trial together with the current one; its ending and
 // its whole record are bit for bit those of the search one trial after the other, each
 // deflected with the loop as written.
-::testing::AssertionResult searches_as_written(const DesignAnswers& design, Ending* ending) {
-  CALCSTATE s = state_with_model(design);
+::testing::AssertionResult searches_as_written(const CALCSTATE& model, const std::string& named,
+                                               Ending* ending) {
+  CALCSTATE s = model;
   CALCSTATE plain = s;
   *ending = search_in_written_order(plain);
   if (search_design_load(s) != *ending) {
-    return ::testing::AssertionFailure() << describe(design) << ": another ending";
+    return ::testing::AssertionFailure() << named << ": another ending";
   }
   std::string where;
   if (!same_record(s, plain, where)) {
-    return ::testing::AssertionFailure()
-           << describe(design) << ", trial " << plain.KS << ": " << where;
+    return ::testing::AssertionFailure() << named << ", trial " << plain.KS << ": " << where;
   }
   return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult searches_as_written(const DesignAnswers& design, Ending* ending) {
+  return searches_as_written(state_with_model(design), describe(design), ending);
 }
 
 TEST_P(Search, BitForBitOneTrialAtATimeAsWritten) {
@@ -122,6 +126,25 @@ TEST(Search, RandomDesignsBitForBitOneTrialAtATimeAsWritten) {
   EXPECT_GT(ended(Ending::Converged, false), 0) << "accepted on a trial taken second";
   EXPECT_GT(ended(Ending::FoldOver, true), 0) << "folded over";
   EXPECT_GT(ended(Ending::NotConverged, false), 0) << "never accepted";
+}
+
+// The same on legs of one's own, where the root off x = 0 makes the unit-load moments
+// rounded differences: the whole record, also what reaches no output, as written.
+TEST(Search, RandomOwnLegsBitForBitOneTrialAtATimeAsWritten) {
+  RandomDesigns random(0x5e1e5000u);
+  constexpr int kSearches = 60;
+  int endings[3] = {};
+  for (int n = 0; n < kSearches; ++n) {
+    const DesignAnswers design = random.design();
+    const DesignOverrides leg = random.own_leg();
+    Ending ending = Ending::Converged;
+    ASSERT_TRUE(searches_as_written(state_with_own_leg(design, leg),
+                                    describe(design) + ", " + describe(leg), &ending));
+    ++endings[static_cast<int>(ending)];
+  }
+  EXPECT_GT(endings[static_cast<int>(Ending::Converged)], 0);
+  EXPECT_GT(endings[static_cast<int>(Ending::FoldOver)], 0);
+  EXPECT_GT(endings[static_cast<int>(Ending::NotConverged)], 0);
 }
 
 TEST(Search, FirstAcceptedTrialKeepsFourTimesTheWeight) {

@@ -162,6 +162,29 @@ TEST(Deflection, ThinSpringFoldsOverUnderAHeavyLoad) {
   EXPECT_LT(s.RZY, -0.0001);
 }
 
+// The comparison of two records names the quantity that differs first, so that a
+// failure below says which stored quantity went astray.
+TEST(RecordCompare, NamesTheFirstQuantityThatDiffers) {
+  const CALCSTATE model = deflected(1500);
+  const struct {
+    void (*change)(CALCSTATE&);
+    const char* named;
+  } cases[] = {
+      {[](CALCSTATE& s) { s.TM1 = std::nextafter(s.TM1.value(), 2.0); }, "TM1: "},
+      {[](CALCSTATE& s) { s.M1[13] = -0.0; }, "M1[13]: 0 (0x0p+0) against -0 (-0x0p+0)"},
+      {[](CALCSTATE& s) { s.KS = 7; }, "KS: 0 against 7"},
+      {[](CALCSTATE& s) { s.ETA = 1; }, "ETA: 0 (0x0p+0) against 1 (0x1p+0)"},
+  };
+  std::string where;
+  EXPECT_TRUE(same_record(model, model, where));
+  for (const auto& c : cases) {
+    CALCSTATE changed = model;
+    c.change(changed);
+    ASSERT_FALSE(same_record(model, changed, where)) << c.named;
+    EXPECT_TRUE(where.starts_with(c.named)) << where;
+  }
+}
+
 // Deflects one copy of `model` under `load` with the program's loop and another with
 // the loop as written: the same outcome and the same record byte for byte. The
 // outcome goes to `outcome` when asked for.
@@ -309,6 +332,47 @@ TEST_P(DeflectionStress, RandomPairsSideBySideBitForBitTheLoopAsWritten) {
   }
   EXPECT_GT(first_folded_alone, kPairs / 20);
   EXPECT_GT(second_folded_alone, kPairs / 20);
+}
+
+// The same on legs of one's own. With the root off x = 0 the unit-load moments
+// X[J] - X[I] are rounded differences, so pairs that are equal on the program's leg
+// (the last two of a load step above all) differ here, and every quantity the analysis
+// leaves in the record, also those that reach no output (TM1, IT1, M1, MP), is held to
+// the loop as written: alone and side by side.
+TEST_P(DeflectionStress, RandomOwnLegsBitForBitTheLoopAsWritten) {
+  RandomDesigns random(0x5e1e0000u + static_cast<std::uint64_t>(GetParam()));
+  constexpr int kLegs = 60;
+  constexpr int kLoadsPerLeg = 6;
+  int folded = 0;
+  for (int n = 0; n < kLegs; ++n) {
+    const DesignAnswers design = random.design();
+    const DesignOverrides leg = random.own_leg();
+    const CALCSTATE model = state_with_own_leg(design, leg);
+    const std::string named = describe(design) + ", " + describe(leg);
+    for (int k = 0; k < kLoadsPerLeg; ++k) {
+      Outcome outcome = Outcome::Completed;
+      ASSERT_TRUE(deflects_as_written(model, random.load(), &outcome)) << named;
+      if (outcome == Outcome::FoldOver) ++folded;
+    }
+    CALCSTATE a = model;
+    CALCSTATE b = n % 2 == 0 ? model : state_with_own_leg(random.design(), random.own_leg());
+    a.PYMAX = random.load();
+    b.PYMAX = random.load();
+    CALCSTATE plain_a = a;
+    CALCSTATE plain_b = b;
+    const Outcome expected_a = deflection_in_written_order(plain_a);
+    const Outcome expected_b = deflection_in_written_order(plain_b);
+    Outcome a_outcome = Outcome::Completed;
+    Outcome b_outcome = Outcome::Completed;
+    ASSERT_TRUE(deflect_two(a, b, a_outcome, b_outcome)) << named;
+    ASSERT_EQ(a_outcome, expected_a) << named;
+    ASSERT_EQ(b_outcome, expected_b) << named;
+    std::string where;
+    ASSERT_TRUE(same_record(a, plain_a, where)) << named << ": the first, " << where;
+    ASSERT_TRUE(same_record(b, plain_b, where)) << named << ": the second, " << where;
+  }
+  EXPECT_GT(folded, kLegs * kLoadsPerLeg / 20);
+  EXPECT_LT(folded, kLegs * kLoadsPerLeg * 19 / 20);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shards, DeflectionStress, ::testing::Range(0, 8));

@@ -7,8 +7,8 @@
 
 namespace vimtak::testing {
 
-// Whether `a` and `b` hold the same bytes; when not, `where` names the first byte
-// offset that differs.
+// Whether `a` and `b` hold the same bytes; when not, `where` names the first quantity
+// that differs (with the point or row for an array) and its two values.
 bool same_record_bytes(const CALCSTATE& a, const CALCSTATE& b, std::string& where);
 
 // The same with the loop counters I, J and JP, which nothing reads after the loops,
