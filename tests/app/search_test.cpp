@@ -132,19 +132,24 @@ TEST(Search, RandomDesignsBitForBitOneTrialAtATimeAsWritten) {
 // rounded differences: the whole record, also what reaches no output, as written.
 TEST(Search, RandomOwnLegsBitForBitOneTrialAtATimeAsWritten) {
   RandomDesigns random(0x5e1e5000u);
-  constexpr int kSearches = 60;
+  constexpr int kSearches = 120;
   int endings[3] = {};
+  int trials = 0;
   for (int n = 0; n < kSearches; ++n) {
     const DesignAnswers design = random.design();
     const DesignOverrides leg = random.own_leg();
+    const CALCSTATE model = state_with_own_leg(design, leg);
     Ending ending = Ending::Converged;
-    ASSERT_TRUE(searches_as_written(state_with_own_leg(design, leg),
-                                    describe(design) + ", " + describe(leg), &ending));
+    ASSERT_TRUE(searches_as_written(model, describe(design) + ", " + describe(leg), &ending));
+    CALCSTATE s = model;
+    search_in_written_order(s);
+    trials += s.KS;
     ++endings[static_cast<int>(ending)];
   }
-  EXPECT_GT(endings[static_cast<int>(Ending::Converged)], 0);
-  EXPECT_GT(endings[static_cast<int>(Ending::FoldOver)], 0);
-  EXPECT_GT(endings[static_cast<int>(Ending::NotConverged)], 0);
+  // Accepted and folded over, and long searches among them.
+  EXPECT_GT(endings[static_cast<int>(Ending::Converged)], kSearches / 10);
+  EXPECT_GT(endings[static_cast<int>(Ending::FoldOver)], kSearches / 10);
+  EXPECT_GT(trials, kSearches * 10);
 }
 
 TEST(Search, FirstAcceptedTrialKeepsFourTimesTheWeight) {

@@ -7,6 +7,14 @@
 
 namespace vimtak::testing {
 
+long double segment_integral_in_written_order(long double TM1, long double MP, long double M1,
+                                              long double TMP, long double DZ, long double E,
+                                              long double JX) {
+  return (TM1 * MP * DZ * DZ / 2 + MP * M1 * DZ + TMP * M1 * DZ * DZ / 2 +
+          TMP * TM1 * DZ * DZ * DZ / 3) /
+         (E * JX);
+}
+
 Outcome deflection_in_written_order(CALCSTATE& s) {
   s.DPY = s.PYMAX / s.KP;
   s.PY = 0;
@@ -33,10 +41,8 @@ Outcome deflection_in_written_order(CALCSTATE& s) {
         const int I = s.I;
         s.TMP = (s.MP[I + 1] - s.MP[I]) / s.DZ[I];
         s.TM1 = (s.M1[I + 1] - s.M1[I]) / s.DZ[I];
-        s.IT1 = (s.TM1 * s.MP[I] * s.DZ[I] * s.DZ[I] / 2 + s.MP[I] * s.M1[I] * s.DZ[I] +
-                 s.TMP * s.M1[I] * s.DZ[I] * s.DZ[I] / 2 +
-                 s.TMP * s.TM1 * s.DZ[I] * s.DZ[I] * s.DZ[I] / 3) /
-                (s.E * s.JX[I]);
+        s.IT1 = segment_integral_in_written_order(s.TM1, s.MP[I], s.M1[I], s.TMP, s.DZ[I], s.E,
+                                                  s.JX[I]);
         s.DY[s.J] = s.IT1 + s.DY[s.J];
       }
     }

@@ -12,6 +12,13 @@ namespace vimtak::testing {
 
 Outcome deflection_in_written_order(CALCSTATE& s);
 
+// One segment integral IT1 of the loop above, the formula as written: every operand
+// widened to extended precision, the operations taken left to right; rounded to 64
+// bits where it is stored.
+long double segment_integral_in_written_order(long double TM1, long double MP, long double M1,
+                                              long double TMP, long double DZ, long double E,
+                                              long double JX);
+
 // The design-load search one trial after the other, each deflected as written.
 Ending search_in_written_order(CALCSTATE& s);
 
