@@ -17,17 +17,6 @@ namespace {
 
 constexpr int kStopExceptions = FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW;
 
-// The method's stages, as vimtak runs them.
-MethodRun method_stages(const CheckInputs& inputs) {
-  MethodRun run;
-  CALCSTATE s = set_up_record(inputs);
-  run.model = s;
-  run.ending = search_design_load(s);
-  finish_ending(s, run.ending, [](const CALCSTATE&) {});
-  run.method = s;
-  return run;
-}
-
 std::string kg(double load) {
   char text[32];
   std::snprintf(text, sizeof text, "%.1f kg", load);
@@ -85,7 +74,7 @@ std::vector<std::string> remarks_of(const CheckReport& report) {
 
 std::optional<MethodRun> run_method(const CheckInputs& inputs) {
   std::feclearexcept(FE_ALL_EXCEPT);
-  MethodRun run = method_stages(inputs);
+  MethodRun run = run_method_stages(inputs.answers, inputs.overrides);
   settle_floating_point();
   if (std::fetestexcept(kStopExceptions) != 0) return std::nullopt;
   return run;
@@ -127,7 +116,7 @@ int method_stop_code(const CheckInputs& inputs) {
     const int null = open("/dev/null", O_WRONLY);
     if (null >= 0) dup2(null, STDOUT_FILENO);
     enable_floating_point_stop();
-    method_stages(inputs);
+    run_method_stages(inputs.answers, inputs.overrides);
     settle_floating_point();
     _exit(0);
   }

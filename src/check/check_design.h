@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/method_run.h"
 #include "app/search.h"
 #include "check/balance.h"
 #include "check/calculix_check.h"
@@ -26,12 +27,6 @@
 #include "core/calcstate.h"
 
 namespace vimtak::check {
-
-struct MethodRun {
-  CALCSTATE model;  // after the set-up and GEOMETRY, in cm
-  Ending ending = Ending::FoldOver;
-  CALCSTATE method;  // after the search and finish_ending: what vimtak reports (mm)
-};
 
 struct CheckReport {
   MethodRun run;
@@ -56,8 +51,8 @@ struct CheckReport {
 // curve that folds over before it balances.
 std::vector<std::string> remarks_of(const CheckReport& report);
 
-// The method's part alone: the stages on a fresh record. Empty when a floating-point
-// exception was raised on the way (the design stops vimtak with a run-time error).
+// The method's part alone: the stages on a fresh record (app/method_run.h). Empty when a
+// floating-point exception was raised on the way (the design stops vimtak with a run-time error).
 std::optional<MethodRun> run_method(const CheckInputs& inputs);
 
 // The rest of the check, from the method's run.

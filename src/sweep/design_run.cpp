@@ -1,6 +1,6 @@
 #include "sweep/design_run.h"
 
-#include "app/design_setup.h"
+#include "app/method_run.h"
 #include "app/search.h"
 #include "core/calcstate.h"
 #include "energy/energy.h"
@@ -42,26 +42,15 @@ DesignResult result_of(const CALCSTATE& s, Ending ending) {
   return r;
 }
 
-// The stages on a fresh record, the model kept as GEOMETRY leaves it.
-check::MethodRun method_run(const SweepDesign& design) {
-  check::MethodRun run;
-  CALCSTATE& s = run.method;
-  set_up_design(s, design.answers, design.overrides);
-  run.model = s;
-  run.ending = search_design_load(s);
-  finish_ending(s, run.ending, [](const CALCSTATE&) {});  // no console summary per design
-  return run;
-}
-
 }  // namespace
 
 DesignResult run_design(const SweepDesign& design) {
-  const check::MethodRun run = method_run(design);
+  const MethodRun run = run_method_stages(design.answers, design.overrides);
   return result_of(run.method, run.ending);
 }
 
 DesignResult run_design_exact(const SweepDesign& design) {
-  const check::MethodRun run = method_run(design);
+  const MethodRun run = run_method_stages(design.answers, design.overrides);
   DesignResult result = result_of(run.method, run.ending);
   result.exact = check::exact_summary(run);
   return result;

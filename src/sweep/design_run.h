@@ -1,12 +1,10 @@
 // One design through the program's own calculation, fed from the answers instead of
 // the dialog.
 //
-// run_design takes a fresh CALCSTATE through the stages in the order of a run:
-// the answers and both set-up groups (in the dialog's order), the designer's own leg
-// and material over them, GEOMETRY (all three as app/design_setup.h), the
-// design-load search, and after it what the run does in its ending (converged: MARGINS
-// and both conversions to millimetres; not converged: both conversions, GRES = ETA =
-// 0). The result holds the record's quantities as the report would print them.
+// run_design runs the method's stages for one design (run_method_stages,
+// app/method_run.h: the answers, the designer's own leg and material over them,
+// GEOMETRY, the design-load search and what the run does in its ending) and keeps the
+// record's quantities as the report would print them.
 //
 // A floating-point stop in any stage ends the calling process with the run-time error
 // code as its exit status (core/run_error.h), so run_design is meant to be called in a

@@ -17,36 +17,12 @@
 #include "spring/geometry.h"
 #include "support/bytes_compare.h"
 #include "support/design_fixture.h"
+#include "support/golden_case.h"
 #include "support/linear_leg.h"
 #include "support/record_compare.h"
-#include "support/temp_dir.h"
 
 namespace vimtak::testing {
 namespace {
-
-const std::string kGolden = VIMTAK_GOLDEN_DIR;
-
-// The nine answers of a reference case, read from its input with the dialog's reader.
-DesignAnswers answers_of_case(const std::string& name) {
-  const std::string path = kGolden + "/" + name + ".in";
-  const int fd = ::open(path.c_str(), O_RDONLY);
-  EXPECT_GE(fd, 0) << path;
-  AnswerReader reader(fd);
-  const auto integer = [&] { return reader.read_integer().value; };
-  const auto real = [&] { return static_cast<double>(reader.read_real().value); };
-  DesignAnswers a;
-  a.prpos = integer();
-  a.gs = real();
-  a.skr = real();
-  a.po = real();
-  a.parmat = integer();
-  a.deln = real();
-  a.delk = real();
-  a.bn = real();
-  a.bk = real();
-  ::close(fd);
-  return a;
-}
 
 // Every override named, with the program's leg and the material of `parmat`.
 DesignOverrides program_values(std::int16_t parmat) {
@@ -60,22 +36,10 @@ DesignOverrides program_values(std::int16_t parmat) {
 
 // The report a run writes after the set-up given, through the program's own search,
 // ending and final section.
-std::string report_of(CALCSTATE& s, const TempDir& dir) {
+std::string report_of(CALCSTATE& s) {
   const Ending ending = search_design_load(s);
   finish_ending(s, ending, [](const CALCSTATE&) {});
-  const std::string report_path = (dir.path() / "vimtak.out").string();
-  const int console_fd = ::open("/dev/null", O_WRONLY);
-  const int input_fd = ::open("/dev/null", O_RDONLY);
-  {
-    Console console(console_fd);
-    AnswerReader answers(input_fd);
-    ReportFile report;
-    EXPECT_EQ(report.create(report_path.c_str()), 0);
-    final_section(s, report, console, answers);
-  }
-  ::close(console_fd);
-  ::close(input_fd);
-  return read_file(report_path);
+  return final_report(s);
 }
 
 TEST(DesignSetUp, WithoutOverridesOrWithTheProgramsValuesIsTheReferenceBitForBit) {
@@ -92,8 +56,7 @@ TEST(DesignSetUp, WithoutOverridesOrWithTheProgramsValuesIsTheReferenceBitForBit
       set_up_design(s, answers, named ? program_values(answers.parmat) : DesignOverrides{});
       std::string where;
       EXPECT_TRUE(same_record_bytes(s, program, where)) << "after GEOMETRY: " << where;
-      const TempDir dir("vimtak-setup");
-      EXPECT_TRUE(SameBytes(read_file(kGolden + "/" + name + ".report"), report_of(s, dir)));
+      EXPECT_TRUE(SameBytes(read_file(kGoldenDir + "/" + name + ".report"), report_of(s)));
     }
   }
 }
