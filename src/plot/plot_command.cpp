@@ -1,23 +1,29 @@
 #include "plot/plot_command.h"
 
-#include <optional>
 #include <string>
 #include <system_error>
 #include <variant>
 #include <vector>
 
-#include "core/version.h"
 #include "plot/leg_drawing.h"
 #include "plot/leg_picture.h"
-#include "plot/plot_files.h"
 #include "plot/report_encoding.h"
 #include "plot/report_reader.h"
+#include "tool/exit_status.h"
+#include "tool/files.h"
+#include "tool/messages.h"
+#include "tool/options.h"
 
 namespace vimtak::plot {
 namespace {
 
-constexpr std::string_view kUsage = "usage: vimtak-plot [REPORT [SVG]] | REPORT... -o SVG";
-constexpr std::string_view kHelp =
+constexpr std::string_view kOutputOption = "-o";
+constexpr tool::OptionSpec kOptions[] = {
+    {kOutputOption, tool::ValueKind::Required, {}, false, "the picture's file name"},
+};
+
+constexpr tool::ToolInfo kInfo{
+    "vimtak-plot", "usage: vimtak-plot [REPORT [SVG]] | REPORT... -o SVG\n",
     "  Draws the leg of a vimtak report as an SVG picture: the loaded and the\n"
     "  unloaded spring, its stresses coloured by the strength margin, the design.\n"
     "  Several reports with -o go on one sheet, one panel each, on the same scales.\n"
@@ -25,17 +31,7 @@ constexpr std::string_view kHelp =
     "  SVG         the picture (default REPORT with the extension .svg)\n"
     "  -o SVG      write the picture of every REPORT given to SVG\n"
     "  --help      show this help and exit\n"
-    "  --version   show the version and exit\n";
-
-int fail(std::ostream& err, const std::string& message) {
-  err << "vimtak-plot: " << message << '\n';
-  return kFailed;
-}
-
-int misused(std::ostream& err, const std::string& message) {
-  err << "vimtak-plot: " << message << '\n' << kUsage << '\n';
-  return kMisused;
-}
+    "  --version   show the version and exit\n"};
 
 std::string quoted(const std::filesystem::path& path) {
   return "'" + path.string() + "'";
@@ -52,18 +48,14 @@ bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
   return std::filesystem::equivalent(a, b, ignored);
 }
 
-// The report's leg, or nothing when it cannot be drawn (said on `err`).
-std::optional<LegReport> leg_of(const std::filesystem::path& report, std::ostream& err) {
-  auto bytes = read_whole_file(report);
-  if (const auto* failure = std::get_if<IoFailure>(&bytes)) {
-    fail(err, "cannot read the report " + quoted(report) + ": " + failure->reason);
-    return std::nullopt;
-  }
-  ReportReading reading = read_report(std::get<std::string>(bytes));
-  if (const auto* problem = std::get_if<ReportProblem>(&reading)) {
-    fail(err, where(report, *problem) + ": " + describe(*problem));
-    return std::nullopt;
-  }
+// The report's leg, or why it cannot be drawn.
+tool::Result<LegReport> leg_of(const std::filesystem::path& report) {
+  tool::Result<std::string> bytes =
+      tool::read_file(report.string(), "the report " + quoted(report));
+  if (!bytes) return bytes.outcome();
+  ReportReading reading = read_report(*bytes);
+  if (const auto* problem = std::get_if<ReportProblem>(&reading))
+    return tool::Outcome::failed(where(report, *problem) + ": " + describe(*problem));
   return std::get<LegReport>(std::move(reading));
 }
 
@@ -76,18 +68,24 @@ std::string panel_heading(const std::filesystem::path& report, const LegPicture&
 }
 
 int plot(const std::vector<std::filesystem::path>& reports, const std::filesystem::path& svg,
-         bool sheet, std::ostream& err) {
+         bool sheet) {
   std::vector<LegPicture> pictures;
   bool drawable = true;
   for (const std::filesystem::path& report : reports) {
-    const auto leg = leg_of(report, err);
-    drawable = drawable && leg.has_value();
-    if (leg) pictures.push_back(picture_of(*leg));
+    const tool::Result<LegReport> leg = leg_of(report);
+    if (leg) {
+      pictures.push_back(picture_of(*leg));
+    } else {
+      tool::say_error(leg.outcome().message());
+      drawable = false;
+    }
   }
-  if (!drawable) return kFailed;
+  if (!drawable) return tool::status(tool::ExitStatus::Failed);
+  const bool to_standard_output = svg == "-";
   for (const std::filesystem::path& report : reports) {
-    if (same_file(report, svg))
-      return fail(err, "the picture " + quoted(svg) + " would overwrite the report");
+    if (!to_standard_output && same_file(report, svg))
+      return tool::finish(
+          tool::Outcome::failed("the picture " + quoted(svg) + " would overwrite the report"));
   }
   std::string document;
   if (sheet) {
@@ -97,9 +95,7 @@ int plot(const std::vector<std::filesystem::path>& reports, const std::filesyste
   } else {
     document = leg_svg(pictures.front());
   }
-  if (const auto failure = write_whole_file(svg, document))
-    return fail(err, "cannot write the picture " + quoted(svg) + ": " + failure->reason);
-  return kPlotted;
+  return tool::finish(tool::replace_file(svg.string(), document, "the picture " + quoted(svg)));
 }
 
 }  // namespace
@@ -109,44 +105,21 @@ std::filesystem::path default_svg_path(const std::filesystem::path& report) {
   return svg.replace_extension(".svg");
 }
 
-int run_plot(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err) {
-  for (std::string_view argument : arguments) {
-    if (argument == "-h" || argument == "--help") {
-      out << kUsage << '\n' << kHelp;
-      return kPlotted;
-    }
-    if (argument == "--version") {
-      out << "vimtak-plot " << kVersion << '\n';
-      return kPlotted;
-    }
-  }
-  std::vector<std::filesystem::path> reports;
-  std::optional<std::filesystem::path> output;
-  bool options_end = false;
-  for (std::size_t k = 0; k < arguments.size(); ++k) {
-    const std::string_view argument = arguments[k];
-    if (!options_end && argument == "--") {
-      options_end = true;
-    } else if (!options_end && argument == "-o") {
-      if (output) return misused(err, "-o given twice");
-      if (k + 1 == arguments.size()) return misused(err, "-o needs the picture's file name");
-      output = std::filesystem::path(arguments[++k]);
-    } else if (!options_end && argument.size() > 1 && argument.front() == '-') {
-      return misused(err, "unknown option \"" + std::string(argument) + "\"");
-    } else {
-      reports.emplace_back(argument);
-    }
-  }
-  if (output) {
+int run_plot(std::span<const std::string_view> arguments) {
+  if (const auto answered = tool::answer_help_or_version(arguments, kInfo)) return *answered;
+  const tool::Result<tool::ParsedCommandLine> parsed = tool::parse_options(arguments, kOptions);
+  if (!parsed) return tool::refuse_command_line(kInfo, parsed.outcome().message());
+  std::vector<std::filesystem::path> reports(parsed->operands.begin(), parsed->operands.end());
+  if (const auto output = parsed->value(kOutputOption)) {
     if (reports.empty()) reports.emplace_back(kDefaultReport);
-    return plot(reports, *output, reports.size() > 1, err);
+    return plot(reports, *output, reports.size() > 1);
   }
-  if (reports.size() > 2) return misused(err, "several reports need -o SVG");
+  if (reports.size() > 2) return tool::refuse_command_line(kInfo, "several reports need -o SVG");
   if (reports.empty()) reports.emplace_back(kDefaultReport);
   const std::filesystem::path svg =
       reports.size() == 2 ? reports.back() : default_svg_path(reports.front());
   if (reports.size() == 2) reports.pop_back();
-  return plot(reports, svg, false, err);
+  return plot(reports, svg, false);
 }
 
 }  // namespace vimtak::plot

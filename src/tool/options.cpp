@@ -20,6 +20,11 @@ std::string quoted(std::string_view text) {
   return "\"" + std::string(text) + "\"";
 }
 
+std::string needs_value(const OptionSpec& spec) {
+  return std::string(spec.name) + " needs " +
+         std::string(spec.value_name.empty() ? "a value" : spec.value_name);
+}
+
 }  // namespace
 
 bool ParsedCommandLine::has(std::string_view name) const {
@@ -46,9 +51,14 @@ std::vector<std::string> ParsedCommandLine::values(std::string_view name) const 
 Result<ParsedCommandLine> parse_options(std::span<const std::string_view> arguments,
                                         std::span<const OptionSpec> specs) {
   ParsedCommandLine parsed;
+  bool options_end = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view word = arguments[i];
-    if (word.size() < 2 || word.front() != '-') {
+    if (!options_end && word == "--") {
+      options_end = true;
+      continue;
+    }
+    if (options_end || word.size() < 2 || word.front() != '-') {
       parsed.operands.push_back(word);
       continue;
     }
@@ -65,7 +75,7 @@ Result<ParsedCommandLine> parse_options(std::span<const std::string_view> argume
       given.value = std::string(word.substr(equals + 1));
     } else if (spec->value == ValueKind::Required) {
       if (i + 1 == arguments.size() || arguments[i + 1].empty())
-        return Outcome::bad_input(std::string(spec->name) + " needs a value");
+        return Outcome::bad_input(needs_value(*spec));
       given.value = std::string(arguments[++i]);
     }
     if (!spec->repeatable && parsed.has(spec->name))

@@ -7,6 +7,7 @@
 //   --name VALUE      an option that needs a value (ValueKind::Required) ...
 //   --name=VALUE      ... or the same in one word; an empty value is refused
 //   -x                a one-letter alias, where the table gives one
+//   --                the end of the options: every argument after it is an operand
 // An option given twice is refused unless its spec allows repeats; an argument that
 // starts with "-" and is no option of the table is refused; every other argument is an
 // operand (the answers as NAME=VALUE, a file name), kept in order. A refusal is a
@@ -33,6 +34,9 @@ struct OptionSpec {
   ValueKind value = ValueKind::None;
   std::string_view alias = {};  // "-j", or empty
   bool repeatable = false;
+  // What the value is, for the refusal of an option given without one ("-o needs the
+  // picture's file name"); "a value" when empty.
+  std::string_view value_name = {};
 };
 
 struct GivenOption {

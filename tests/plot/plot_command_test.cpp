@@ -1,12 +1,18 @@
 // Runs the real vimtak-plot in a fresh directory and checks its exit status, its
 // error line and the files it leaves.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/ptrace.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -216,6 +222,57 @@ TEST_F(PlotCommand, DrawsSeveralReportsOnOneSheet) {
   EXPECT_EQ(file_text(work_ / "one.svg"), file_text(work_ / "b/vimtak.svg"));
 }
 
+// "-" as the picture is standard output; after "--" every argument is a file, also
+// one whose name starts with "-".
+TEST_F(PlotCommand, WritesToStandardOutputAndTakesFileNamesAfterTheOptionsEnd) {
+  copy_fixture("typical.report", "vimtak.out");
+  ASSERT_EQ(run({}).status, 0);
+  const std::string picture = file_text(work_ / "vimtak.svg");
+  fs::remove(work_ / "vimtak.svg");
+  const Outcome piped = run({"vimtak.out", "-"});
+  EXPECT_EQ(piped.status, 0);
+  EXPECT_EQ(piped.err, "");
+  EXPECT_EQ(piped.out, picture);
+  const Outcome sheet = run({"-o", "-"});
+  EXPECT_EQ(sheet.status, 0);
+  EXPECT_EQ(sheet.out, picture);
+  EXPECT_EQ(files(), (std::set<std::string>{"vimtak.out"}));
+
+  fs::rename(work_ / "vimtak.out", work_ / "-leg.out");
+  const Outcome dashed = run({"--", "-leg.out"});
+  EXPECT_EQ(dashed.status, 0);
+  EXPECT_EQ(dashed.err, "");
+  EXPECT_EQ(file_text(work_ / "-leg.svg"), picture);
+  EXPECT_EQ(run({"-o", "-", "--", "-leg.out"}).out, picture);
+  // A report called "-" is no picture: standard output is never the report's file.
+  fs::rename(work_ / "-leg.out", work_ / "-");
+  EXPECT_EQ(run({"--", "-", "-"}).out, picture);
+}
+
+// A failed write to standard output is said, with status 1.
+TEST_F(PlotCommand, SaysAFailedWriteToStandardOutput) {
+  copy_fixture("typical.report", "vimtak.out");
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"--help"}, "vimtak-plot: cannot write to standard output: No space left on device\n"},
+      {{"--version"}, "vimtak-plot: cannot write to standard output: No space left on device\n"},
+      {{"vimtak.out", "-"}, "vimtak-plot: cannot write the picture '-': No space left on device\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.front());
+    std::string command = "cd " + quoted(work_.string()) + " && " + quoted(VIMTAK_PLOT_BINARY);
+    for (const std::string& argument : c.arguments) command += " " + quoted(argument);
+    command += " >/dev/full 2>" + quoted((base_ / "err.txt").string());
+    const int raw = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 1) << raw;
+    EXPECT_EQ(file_text(base_ / "err.txt"), c.message);
+  }
+  EXPECT_EQ(files(), (std::set<std::string>{"vimtak.out"}));
+}
+
 // A report converted to UTF-8 as README shows gives the very picture of the original.
 TEST_F(PlotCommand, DrawsAReportConvertedToUtf8) {
   copy_fixture("typical.report", "vimtak.out");
@@ -225,6 +282,130 @@ TEST_F(PlotCommand, DrawsAReportConvertedToUtf8) {
   EXPECT_EQ(result.err, "");
   ASSERT_NE(file_text(work_ / "utf8.out"), file_text(work_ / "vimtak.out"));
   EXPECT_EQ(file_text(work_ / "utf8.svg"), file_text(work_ / "original.svg"));
+}
+
+// A plot stopped by a signal at the worst moment: the picture written whole to its
+// hidden temporary file beside the target, not yet renamed over it. A scheduler's
+// cancel (SIGTERM), a Ctrl-C (SIGINT) or a hang-up (SIGHUP) can come at any instant;
+// the test makes the instant that one. It traces the real program (ptrace, as a
+// debugger does) and lets it run system call by system call until it enters the
+// fsync of the temporary file, which comes after the last write to it and before the
+// rename. There the test checks that the temporary holds the whole picture, sends the
+// signal to the program's process group as a terminal or a scheduler sends it, and
+// lets the program run on untraced. Nothing of the program is changed.
+class HeldPlot {
+ public:
+  HeldPlot(const fs::path& work, const fs::path& err) {
+    const std::string program = VIMTAK_PLOT_BINARY;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::setpgid(0, 0);
+      // As a foreground job meets them, whatever the test runner was started with.
+      for (const int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, SIG_DFL);
+      sigset_t none;
+      sigemptyset(&none);
+      ::sigprocmask(SIG_SETMASK, &none, nullptr);
+      const int err_fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (err_fd < 0 || ::dup2(err_fd, STDERR_FILENO) < 0 || ::chdir(work.c_str()) != 0)
+        ::_exit(126);
+      ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+      ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::setpgid(pid_, pid_);
+    int status = 0;
+    // The tracee stops at its exec.
+    traced_ =
+        ::waitpid(pid_, &status, 0) == pid_ && WIFSTOPPED(status) &&
+        ::ptrace(PTRACE_SETOPTIONS, pid_, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL) == 0;
+  }
+  HeldPlot(const HeldPlot&) = delete;
+  HeldPlot& operator=(const HeldPlot&) = delete;
+  ~HeldPlot() {
+    if (!ended_) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+  }
+
+  bool traced() const { return traced_; }
+
+  // Runs the program until it enters the system call `number`; false when it ends first.
+  bool run_to_entry_of(long number) {
+    int passed_on = 0;
+    for (;;) {
+      if (::ptrace(PTRACE_SYSCALL, pid_, nullptr, passed_on) != 0) return false;
+      passed_on = 0;
+      int status = 0;
+      if (::waitpid(pid_, &status, 0) != pid_ || !WIFSTOPPED(status)) {
+        ended_ = true;
+        return false;
+      }
+      if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
+        passed_on = WSTOPSIG(status);  // a signal of its own, delivered as it came
+        continue;
+      }
+      __ptrace_syscall_info info{};
+      if (::ptrace(PTRACE_GET_SYSCALL_INFO, pid_, sizeof info, &info) > 0 &&
+          info.op == PTRACE_SYSCALL_INFO_ENTRY && static_cast<long>(info.entry.nr) == number)
+        return true;
+    }
+  }
+
+  // Sends `signal` to the whole process group, lets the program go untraced and waits
+  // for its end; the wait status.
+  int signal_group_and_release(int signal) {
+    ::kill(-pid_, signal);
+    ::ptrace(PTRACE_DETACH, pid_, nullptr, 0);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    ended_ = true;
+    return status;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  bool traced_ = false;
+  bool ended_ = false;
+};
+
+TEST_F(PlotCommand, AStopSignalBeforeTheRenameLeavesNoTemporaryFile) {
+  copy_fixture("typical.report", "vimtak.out");
+  ASSERT_EQ(run({"vimtak.out", "../expected.svg"}).status, 0);
+  const std::string picture = file_text(base_ / "expected.svg");
+  const std::string old_picture = "<svg>the picture of an earlier run</svg>\n";
+  struct Case {
+    int signal;
+    bool old_picture;  // a picture of an earlier run stands where the new one goes
+  };
+  for (const Case c :
+       {Case{SIGTERM, true}, Case{SIGINT, true}, Case{SIGHUP, true}, Case{SIGTERM, false}}) {
+    SCOPED_TRACE(std::string(strsignal(c.signal)) + (c.old_picture ? ", over a picture" : ""));
+    fs::remove_all(work_);
+    copy_fixture("typical.report", "vimtak.out");
+    if (c.old_picture) std::ofstream(work_ / "vimtak.svg", std::ios::binary) << old_picture;
+    const std::set<std::string> before = files();
+    HeldPlot plot(work_, base_ / "err.txt");
+    ASSERT_TRUE(plot.traced()) << "the test cannot trace the program: " << std::strerror(errno);
+    ASSERT_TRUE(plot.run_to_entry_of(SYS_fsync)) << file_text(base_ / "err.txt");
+    // The moment is the one meant: the hidden temporary beside the target holds the
+    // whole picture, and the target is as it was.
+    std::set<std::string> held = files();
+    std::vector<std::string> temporaries;
+    std::set_difference(held.begin(), held.end(), before.begin(), before.end(),
+                        std::back_inserter(temporaries));
+    ASSERT_EQ(temporaries.size(), 1u);
+    EXPECT_TRUE(temporaries.front().starts_with(".vimtak.svg.")) << temporaries.front();
+    EXPECT_EQ(file_text(work_ / temporaries.front()), picture);
+
+    const int status = plot.signal_group_and_release(c.signal);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << "wait status " << status;
+    EXPECT_EQ(files(), before);
+    if (c.old_picture) {
+      EXPECT_EQ(file_text(work_ / "vimtak.svg"), old_picture);
+    }
+    EXPECT_EQ(file_text(base_ / "err.txt"), "");
+  }
 }
 
 struct FailureCase {
@@ -381,7 +562,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {},
                     {"vimtak.out", "-o", "a.svg", "-o", "b.svg"},
                     2,
-                    "vimtak-plot: -o given twice\n" + kUsageLine},
+                    "vimtak-plot: -o is given twice\n" + kUsageLine},
         // Every report that cannot be drawn is named, and the sheet is not written.
         FailureCase{"sheet_with_bad_reports",
                     {{"small.report", "a.out"},

@@ -43,6 +43,9 @@ TEST(ToolFiles, ReadsEveryByteOrSaysWhy) {
     ASSERT_FALSE(failed.is_ok()) << c.path;
     EXPECT_EQ(failed.outcome().failure(), Failure::Failed);
     EXPECT_EQ(failed.outcome().message(), "cannot read " + c.path + ": " + c.message);
+    // A caller's own words for the file stand in for its path.
+    EXPECT_EQ(read_file(c.path, "the report 'r'").outcome().message(),
+              "cannot read the report 'r': " + c.message);
   }
 }
 
@@ -57,6 +60,14 @@ TEST(ToolFiles, ReplacesEveryFileOrNone) {
   EXPECT_EQ(failed.message(), "cannot write " + second.string() + ": No such file or directory");
   EXPECT_EQ(contents(first), "old");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+
+  const FileContents named[] = {{first.string(), "new a"},
+                                {second.string(), "new b", "the picture 'b.svg'"}};
+  EXPECT_EQ(replace_files(named).message(),
+            "cannot write the picture 'b.svg': No such file or directory");
+  EXPECT_EQ(replace_file(second.string(), "new b", "the picture 'b.svg'").message(),
+            "cannot write the picture 'b.svg': No such file or directory");
+  EXPECT_EQ(contents(first), "old");
 
   fs::create_directory(dir.path() / "sub");
   EXPECT_TRUE(replace_files(files).is_ok());

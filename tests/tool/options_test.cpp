@@ -17,6 +17,7 @@ constexpr OptionSpec kSpecs[] = {
     {"--jobs", ValueKind::Required, "-j"},
     {"--keep"},
     {"--input", ValueKind::Required, {}, true},
+    {"--out", ValueKind::Required, "-o", false, "the picture's file name"},
 };
 
 struct ParseCase {
@@ -49,7 +50,13 @@ TEST(ToolOptions, ParsesEveryFormAndRefusesTheWrongOnes) {
       {{"--svg", "-"}, "", {"--svg=-"}, {}},
       // A lone "-" is an operand (standard input or output).
       {{"-"}, "", {}, {"-"}},
+      // After "--" every argument is an operand, a second "--" too.
+      {{"--keep", "--", "--svg", "-x", "--"}, "", {"--keep"}, {"--svg", "-x", "--"}},
+      {{"--", "-"}, "", {}, {"-"}},
       {{"--svg"}, "--svg needs a value", {}, {}},
+      // An option that names its value says what is missing.
+      {{"leg.out", "-o"}, "--out needs the picture's file name", {}, {}},
+      {{"--out", ""}, "--out needs the picture's file name", {}, {}},
       {{"--svg", ""}, "--svg needs a value", {}, {}},
       {{"--svg="}, "--svg= needs a value", {}, {}},
       {{"--json="}, "--json= needs a value", {}, {}},
