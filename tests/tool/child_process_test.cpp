@@ -25,7 +25,7 @@ TEST(ChildProcess, AnExitIsNeverTakenForADeathBySignal) {
       {"exit 205", [] { return 205; }, {205, 0}},
       {"SIGTERM", [] { return std::raise(SIGTERM), 0; }, {0, SIGTERM}},
       {"SIGKILL", [] { return std::raise(SIGKILL), 0; }, {0, SIGKILL}},
-      {"SIGSEGV", [] { return std::raise(SIGSEGV), 0; }, {0, SIGSEGV}},
+      {"SIGUSR1", [] { return std::raise(SIGUSR1), 0; }, {0, SIGUSR1}},
   };
   for (const EndCase& c : cases) {
     SCOPED_TRACE(c.what);
