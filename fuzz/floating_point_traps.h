@@ -16,7 +16,7 @@ namespace vimtak {
 
 class FloatingPointTraps {
  public:
-  static constexpr int kTrapped = FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW;
+  static constexpr int kTrapped = kStoppingExceptions;
 
   FloatingPointTraps() {
     std::feclearexcept(FE_ALL_EXCEPT);

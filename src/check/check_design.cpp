@@ -1,21 +1,18 @@
 #include "check/check_design.h"
 
 #include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cfenv>
 #include <cstdio>
 #include <string>
 
 #include "check/spring_curves.h"
 #include "core/run_error.h"
+#include "tool/child_process.h"
 
 namespace vimtak::check {
 namespace {
-
-constexpr int kStopExceptions = FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW;
 
 std::string kg(double load) {
   char text[32];
@@ -76,7 +73,7 @@ std::optional<MethodRun> run_method(const CheckInputs& inputs) {
   std::feclearexcept(FE_ALL_EXCEPT);
   MethodRun run = run_method_stages(inputs.answers, inputs.overrides);
   settle_floating_point();
-  if (std::fetestexcept(kStopExceptions) != 0) return std::nullopt;
+  if (std::fetestexcept(kStoppingExceptions) != 0) return std::nullopt;
   return run;
 }
 
@@ -107,25 +104,22 @@ CheckReport check_method_run(const MethodRun& run) {
   return report;
 }
 
-int method_stop_code(const CheckInputs& inputs) {
-  std::fflush(nullptr);
-  const pid_t child = fork();
-  if (child < 0) return -1;
-  if (child == 0) {
+tool::Result<int> method_stop_code(const CheckInputs& inputs) {
+  tool::Result<tool::ChildProcess> child = tool::ChildProcess::start([&inputs] {
     // The run-time error message goes nowhere; only the status counts.
-    const int null = open("/dev/null", O_WRONLY);
-    if (null >= 0) dup2(null, STDOUT_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY);
+    if (null >= 0) ::dup2(null, STDOUT_FILENO);
     enable_floating_point_stop();
     run_method_stages(inputs.answers, inputs.overrides);
     settle_floating_point();
-    _exit(0);
-  }
-  int status = 0;
-  while (waitpid(child, &status, 0) < 0) {
-    if (errno != EINTR) return -1;
-  }
-  if (WIFEXITED(status)) return WEXITSTATUS(status);
-  return 128 + WTERMSIG(status);
+    return 0;
+  });
+  if (!child) return child.outcome();
+  const tool::ChildEnd end = child->wait();
+  if (end.by_signal())
+    return tool::Outcome::failed("the method's run on the design ended by signal " +
+                                 std::to_string(end.signal));
+  return end.exit_status;
 }
 
 CALCSTATE in_report_units(CALCSTATE s) {

@@ -25,6 +25,7 @@
 #include "check/exact_beam.h"
 #include "check/screen.h"
 #include "core/calcstate.h"
+#include "tool/outcome.h"
 
 namespace vimtak::check {
 
@@ -59,9 +60,10 @@ std::optional<MethodRun> run_method(const CheckInputs& inputs);
 CheckReport check_method_run(const MethodRun& run);
 
 // The run-time error code with which vimtak stops on these inputs: the set-up and the
-// method's stages run in a child process with the floating-point stop, as in vimtak.
-// 0 when none.
-int method_stop_code(const CheckInputs& inputs);
+// method's stages run in a child process (tool/child_process.h) with the
+// floating-point stop, as in vimtak. 0 when none; a failure when the child cannot be
+// started or ends by a signal.
+tool::Result<int> method_stop_code(const CheckInputs& inputs);
 
 // The program's conversions of a record in cm to the units of the report (mm).
 CALCSTATE in_report_units(CALCSTATE s);

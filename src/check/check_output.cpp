@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/run_error.h"
 #include "core/shortest_text.h"
 
 namespace vimtak::check {
@@ -414,10 +415,6 @@ std::string check_json(const CheckReport& report, const CheckInputs& inputs) {
   for (const OverrideInput& input : kOverrideInputs)
     if (const std::optional<double>& value = inputs.overrides.*input.value)
       design.add(input.name, *value);
-  for (const OverrideInput& own : kOverrideInputs) {
-    if (const std::optional<double>& value = inputs.overrides.*own.value)
-      design.add(own.name, *value);
-  }
 
   const Columns c = columns_of(report);
   JsonObject method;
@@ -496,15 +493,15 @@ std::string check_json(const CheckReport& report, const CheckInputs& inputs) {
 
 std::string run_time_error_words(int code) {
   switch (code) {
-    case 200:
+    case error_code::kDivisionByZero:
       return "division by zero";
-    case 205:
+    case error_code::kOverflow:
       return "floating-point overflow";
-    case 207:
+    case error_code::kInvalidOperation:
       return "invalid floating-point operation";
-    case 106:
+    case error_code::kInvalidNumber:
       return "an answer that is not a number";
-    case 201:
+    case error_code::kRangeCheck:
       return "an integer answer out of range";
     default:
       break;

@@ -1,12 +1,9 @@
 #include "check/check_picture.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <string>
 #include <variant>
 
-#include "core/report_file.h"
+#include "core/report_sink.h"
 #include "output/report.h"
 #include "plot/leg_drawing.h"
 #include "plot/leg_picture.h"
@@ -17,41 +14,21 @@ namespace {
 
 constexpr int kSamplesPerSegment = 16;
 
-// The bytes of vimtak.out for the method's record: written by the program's own
-// report writer into a file held in memory.
-std::optional<std::string> report_bytes(const CALCSTATE& method) {
-  const int fd = ::memfd_create("vimtak.out", MFD_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  std::optional<std::string> bytes;
-  {
-    const std::string path = "/proc/self/fd/" + std::to_string(fd);
-    ReportFile out;
-    if (out.create(path.c_str()) == 0) {
-      CALCSTATE s = method;
-      OUT1(s, out);
-      write_credit_lines(out);
-      out.close();
-      bytes.emplace();
-      char block[4096];
-      for (off_t at = 0;;) {
-        const ssize_t n = ::pread(fd, block, sizeof block, at);
-        if (n <= 0) break;
-        bytes->append(block, static_cast<std::size_t>(n));
-        at += n;
-      }
-    }
-  }
-  ::close(fd);
-  return bytes;
+// The bytes of vimtak.out for the method's record, written by the program's own
+// report writer into memory.
+std::string report_bytes(const CALCSTATE& method) {
+  CALCSTATE s = method;
+  ReportText out;
+  OUT1(s, out);
+  write_credit_lines(out);
+  return out.bytes();
 }
 
 }  // namespace
 
 std::optional<std::string> check_svg(const CheckReport& report) {
   if (report.run.ending == Ending::FoldOver || !report.exact_solution) return std::nullopt;
-  const std::optional<std::string> bytes = report_bytes(report.run.method);
-  if (!bytes) return std::nullopt;
-  const plot::ReportReading reading = plot::read_report(*bytes);
+  const plot::ReportReading reading = plot::read_report(report_bytes(report.run.method));
   const auto* leg = std::get_if<plot::LegReport>(&reading);
   if (leg == nullptr) return std::nullopt;
   plot::LegPicture picture = plot::picture_of(*leg);

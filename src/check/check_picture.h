@@ -3,7 +3,8 @@
 // of its own and named in the legend.
 //
 // The report is the one vimtak writes for the design (OUT1 and the credit lines, the
-// bytes of vimtak.out), read by the plot's own reader and drawn by its drawing code;
+// bytes of vimtak.out, written into memory: no file, so no file-size limit or full
+// disk can stop it), read by the plot's own reader and drawn by its drawing code;
 // the overlay is the exact shape sampled at 16 points a segment, in mm.
 #pragma once
 

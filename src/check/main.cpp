@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "check/check_command.h"
-#include "core/program_start.h"
+#include "tool/tool_start.h"
 
 int main(int argc, char** argv) {
-  vimtak::start_calculating_program();
-  const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+  vimtak::tool::start_tool("vimtak-check", vimtak::tool::Arithmetic::Calculating);
+  const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   return vimtak::check::run_check_program(arguments);
 }

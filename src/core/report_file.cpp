@@ -34,10 +34,9 @@ ReportFile::~ReportFile() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-void ReportFile::line(std::string_view text) {
+void ReportFile::put_line(std::string_view text) {
   for (char c : text) put(c);
-  put('\r');
-  put('\n');
+  for (char c : kLineEnd) put(c);
 }
 
 void ReportFile::put(char c) {

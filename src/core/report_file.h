@@ -1,5 +1,6 @@
 // The report file `OUT`: created or truncated at the start of a run, written
-// sequentially through a 256-byte buffer, complete on disk once closed.
+// sequentially through a 256-byte buffer, complete on disk once closed; the report
+// writer's sink (core/report_sink.h) for a run.
 //
 // A block reaches the disk when it is full and when the file is closed. A failing
 // write stops the run with 101; whatever is still in the unfinished block is then
@@ -10,11 +11,11 @@
 #include <cstddef>
 #include <string_view>
 
-#include "core/line_buffer.h"
+#include "core/report_sink.h"
 
 namespace vimtak {
 
-class ReportFile {
+class ReportFile final : public ReportSink {
  public:
   static constexpr std::size_t kBlockSize = 256;
 
@@ -27,12 +28,11 @@ class ReportFile {
   ReportFile& operator=(const ReportFile&) = delete;
   ~ReportFile();
 
-  void line(std::string_view text);
-  void line(const LineBuffer& text) { line(text.view()); }
   // Writes the last block and closes the file.
   void close();
 
  private:
+  void put_line(std::string_view text) override;
   void put(char c);
   void write_block();
 

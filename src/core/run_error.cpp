@@ -140,7 +140,7 @@ void enable_floating_point_stop() {
   sigemptyset(&action.sa_mask);
   sigaction(SIGFPE, &action, nullptr);
   std::feclearexcept(FE_ALL_EXCEPT);
-  feenableexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW);
+  feenableexcept(kStoppingExceptions);
 }
 
 }  // namespace vimtak

@@ -15,6 +15,7 @@
 // 200, 207 and 205. Underflow and inexact results pass.
 #pragma once
 
+#include <cfenv>
 #include <cstddef>
 #include <cstdint>
 
@@ -34,7 +35,11 @@ inline constexpr int kInvalidOperation = 207;
 // Stops the run with `code`, naming the caller as the failing place.
 [[noreturn]] void stop_with_runtime_error(int code);
 
-// Traps floating-point division by zero, invalid operation and overflow from here on.
+// The floating-point exceptions that stop a run: division by zero, invalid operation
+// and overflow. Underflow and inexact results pass.
+inline constexpr int kStoppingExceptions = FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW;
+
+// Traps kStoppingExceptions from here on.
 void enable_floating_point_stop();
 
 // Writes the message for `code` and the places `places[0..count)` into `out`, which

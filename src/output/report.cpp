@@ -49,14 +49,14 @@ LineBuffer code_line(std::string_view label, std::int16_t code) {
   return integer_field(line, code, 2);
 }
 
-void title(ReportFile& OUT) {
+void title(ReportSink& OUT) {
   OUT.line(text::kRepTitle1.view());
   OUT.line(text::kRepTitle2.view());
   OUT.line(text::kRepTitle3.view());
   OUT.line(kSeparator);
 }
 
-void inputs(const CALCSTATE& s, ReportFile& OUT) {
+void inputs(const CALCSTATE& s, ReportSink& OUT) {
   OUT.line(code_line(text::kRepLandingCase.view(), s.PRPOS));
   OUT.line(value_line(s, kWeightAndArea) << text::kRepWingAreaUnit.view());
   OUT.line(value_line(s, kTyrePressure) << text::kRepTyrePressureUnit.view());
@@ -72,7 +72,7 @@ void inputs(const CALCSTATE& s, ReportFile& OUT) {
   OUT.line(kSeparator);
 }
 
-void design_load(const CALCSTATE& s, ReportFile& OUT) {
+void design_load(const CALCSTATE& s, ReportSink& OUT) {
   if (s.KS >= kTrialLimit) OUT.line(text::kWarning.view());
   OUT.line(kSeparator);
   OUT.line(value_line(s, kDesignLoad) << text::kRepKg.view());
@@ -80,7 +80,7 @@ void design_load(const CALCSTATE& s, ReportFile& OUT) {
   OUT.line(kSeparator);
 }
 
-void results(const CALCSTATE& s, ReportFile& OUT) {
+void results(const CALCSTATE& s, ReportSink& OUT) {
   OUT.line(text::kRepEnergyHeading.view());
   OUT.line(text::kRepEnergyColumns.view());
   OUT.line(value_line(s, kEnergyValues));
@@ -96,7 +96,7 @@ void results(const CALCSTATE& s, ReportFile& OUT) {
   OUT.line(kSeparator);
 }
 
-void point_table(CALCSTATE& s, ReportFile& OUT) {
+void point_table(CALCSTATE& s, ReportSink& OUT) {
   OUT.line(text::kRepTableNote1.view());
   OUT.line(text::kRepTableNote2.view());
   OUT.line(kSeparator);
@@ -118,7 +118,7 @@ void point_table(CALCSTATE& s, ReportFile& OUT) {
 
 }  // namespace
 
-void OUT1(CALCSTATE& s, ReportFile& OUT) {
+void OUT1(CALCSTATE& s, ReportSink& OUT) {
   title(OUT);
   inputs(s, OUT);
   design_load(s, OUT);
@@ -126,11 +126,11 @@ void OUT1(CALCSTATE& s, ReportFile& OUT) {
   point_table(s, OUT);
 }
 
-void write_warning_line(ReportFile& OUT) {
+void write_warning_line(ReportSink& OUT) {
   OUT.line(text::kWarning.view());
 }
 
-void write_credit_lines(ReportFile& OUT) {
+void write_credit_lines(ReportSink& OUT) {
   OUT.line(text::kCredit1.view());
   OUT.line(text::kCredit2.view());
   OUT.line(text::kCredit3.view());

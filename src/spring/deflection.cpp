@@ -344,7 +344,7 @@ bool deflect_two(CALCSTATE& a, CALCSTATE& b, Outcome& a_outcome, Outcome& b_outc
       b_outcome = deflect_from(b, b_trial, jp + 1);
     }
     settle_floating_point();
-    together = std::fetestexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW) == 0;
+    together = std::fetestexcept(kStoppingExceptions) == 0;
   }
   std::fesetenv(&held);
   return together;

@@ -20,8 +20,9 @@ std::string quoted(std::string_view text) {
   return "\"" + std::string(text) + "\"";
 }
 
-std::string needs_value(const OptionSpec& spec) {
-  return std::string(spec.name) + " needs " +
+// "--svg needs a value", or "--svg= needs a value" for the empty value of one word.
+std::string needs_value(const OptionSpec& spec, std::string_view spelling = {}) {
+  return std::string(spec.name) + std::string(spelling) + " needs " +
          std::string(spec.value_name.empty() ? "a value" : spec.value_name);
 }
 
@@ -70,8 +71,7 @@ Result<ParsedCommandLine> parse_options(std::span<const std::string_view> argume
     if (equals != std::string_view::npos) {
       if (spec->value == ValueKind::None)
         return Outcome::bad_input(std::string(spec->name) + " takes no value");
-      if (equals + 1 == word.size())
-        return Outcome::bad_input(std::string(spec->name) + "= needs a value");
+      if (equals + 1 == word.size()) return Outcome::bad_input(needs_value(*spec, "="));
       given.value = std::string(word.substr(equals + 1));
     } else if (spec->value == ValueKind::Required) {
       if (i + 1 == arguments.size() || arguments[i + 1].empty())

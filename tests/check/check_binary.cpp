@@ -1,9 +1,11 @@
 #include "check_binary.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -22,7 +24,8 @@ std::string contents(const std::filesystem::path& path) {
 
 }  // namespace
 
-CheckOutcome run_check_binary(const std::vector<std::string>& arguments, const std::string& input) {
+CheckOutcome run_check_binary(const std::vector<std::string>& arguments, const std::string& input,
+                              const CheckSurroundings& surroundings) {
   const vimtak::testing::TempDir dir("vimtak-check-test");
   const std::filesystem::path in_path = dir.path() / ".input";
   const std::filesystem::path out_path = dir.path() / ".stdout";
@@ -32,11 +35,18 @@ CheckOutcome run_check_binary(const std::vector<std::string>& arguments, const s
   if (child == 0) {
     if (::chdir(dir.path().c_str()) != 0) ::_exit(127);
     const int in = ::open(in_path.c_str(), O_RDONLY);
-    const int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int out = surroundings.standard_output.empty()
+                        ? ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644)
+                        : ::open(surroundings.standard_output.c_str(), O_WRONLY);
     const int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ::dup2(in, STDIN_FILENO);
     ::dup2(out, STDOUT_FILENO);
     ::dup2(err, STDERR_FILENO);
+    if (surroundings.file_size_limit != 0) {
+      ::signal(SIGXFSZ, SIG_DFL);
+      const rlimit limit{surroundings.file_size_limit, surroundings.file_size_limit};
+      if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(125);
+    }
     std::vector<std::string> words = {VIMTAK_CHECK_BINARY};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;

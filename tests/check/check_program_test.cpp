@@ -3,6 +3,7 @@
 // design and failed file with its message and status and nothing written.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -110,6 +111,74 @@ TEST(CheckProgram, JsonMethodColumnIsWhatTheProgramsOwnStagesGive) {
   }
 }
 
+// Every key of every object of a JSON text, in order, as the text holds them: a reader
+// that builds objects would merge a key given twice.
+class KeysOfEachObject : public nlohmann::json_sax<nlohmann::json> {
+ public:
+  std::vector<std::string> repeated;  // "path: key" for each key an object holds twice
+
+  bool start_object(std::size_t) override {
+    open_.emplace_back();
+    return true;
+  }
+  bool end_object() override {
+    open_.pop_back();
+    return true;
+  }
+  bool key(string_t& key) override {
+    std::vector<std::string>& keys = open_.back();
+    if (std::find(keys.begin(), keys.end(), key) != keys.end())
+      repeated.push_back(std::to_string(open_.size()) + " deep: " + key);
+    keys.push_back(key);
+    return true;
+  }
+  bool null() override { return true; }
+  bool boolean(bool) override { return true; }
+  bool number_integer(number_integer_t) override { return true; }
+  bool number_unsigned(number_unsigned_t) override { return true; }
+  bool number_float(number_float_t, const string_t&) override { return true; }
+  bool string(string_t&) override { return true; }
+  bool binary(binary_t&) override { return true; }
+  bool start_array(std::size_t) override { return true; }
+  bool end_array() override { return true; }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+    return false;
+  }
+
+ private:
+  std::vector<std::vector<std::string>> open_;
+};
+
+// The keys that an object of the text holds twice; "unreadable" when it is no JSON.
+std::vector<std::string> repeated_keys(const std::string& json) {
+  KeysOfEachObject keys;
+  if (!nlohmann::json::sax_parse(json, &keys)) return {"unreadable"};
+  return keys.repeated;
+}
+
+TEST(CheckProgram, NoObjectOfTheJsonHoldsAKeyTwice) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> words;
+  };
+  std::vector<std::string> every_own_input = kTypical;
+  every_own_input.insert(every_own_input.end(), {"xn=0", "yn=400", "xk=670", "yk=40", "xkol=750",
+                                                 "ykol=0", "e=21000", "sb=120", "gam=7.85"});
+  std::vector<std::string> one_own_input = kTypical;
+  one_own_input.push_back("xkol=800");
+  const Case cases[] = {{"the answers alone", kTypical},
+                        {"every input of the leg and the material", every_own_input},
+                        {"one input of the leg", one_own_input},
+                        {"a spring that folds over", words_of(testing::kFoldsOver)}};
+  for (Case c : cases) {
+    SCOPED_TRACE(c.what);
+    c.words.push_back("--json");
+    const auto run = run_check_binary(c.words);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(repeated_keys(run.out), std::vector<std::string>{});
+  }
+}
+
 TEST(CheckProgram, JsonDesignHoldsTheAnswersAndTheOwnLegAsGiven) {
   std::vector<std::string> words = kTypical;
   words.insert(words.end(), {"xkol=800", "yn=380", "e=20000", "--json"});
@@ -197,6 +266,52 @@ TEST(CheckProgram, FileThatCannotBeWrittenLeavesNothing) {
             "vimtak-check: cannot write no/such/folder/check.json: No such file or directory\n");
   EXPECT_EQ(run.out, "");
   EXPECT_TRUE(run.files.empty());
+}
+
+// A write that the system refuses (a full device, a file-size limit as `ulimit -f`
+// sets one) is status 1 with the system's words, and leaves no file, not even a
+// temporary one; the picture is drawn from the report in memory, which no limit stops.
+TEST(CheckProgram, AFailedWriteIsStatusOneWithAMessageAndLeavesNoFile) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> options;
+    testing::CheckSurroundings surroundings;
+    std::string message;
+  };
+  const std::string full =
+      "vimtak-check: cannot write to standard output: No space left on device\n";
+  const std::string too_large = ": File too large\n";
+  testing::CheckSurroundings full_device;
+  full_device.standard_output = "/dev/full";
+  testing::CheckSurroundings limit;
+  limit.file_size_limit = 1024;
+  const std::vector<Case> cases = {
+      {"the table on a full device", {}, full_device, full},
+      {"the JSON on a full device", {"--json"}, full_device, full},
+      {"the table on a full device, with a JSON file", {"--json=check.json"}, full_device, full},
+      {"the materials on a full device", {"--materials"}, full_device, full},
+      {"the JSON under a limit",
+       {"--json"},
+       limit,
+       "vimtak-check: cannot write to standard output" + too_large},
+      {"the picture under a limit",
+       {"--svg", "leg.svg"},
+       limit,
+       "vimtak-check: cannot write leg.svg" + too_large},
+      {"the JSON file and the picture under a limit",
+       {"--json=check.json", "--svg", "leg.svg"},
+       limit,
+       "vimtak-check: cannot write check.json" + too_large},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> words = kTypical;
+    words.insert(words.end(), c.options.begin(), c.options.end());
+    const auto run = run_check_binary(words, "", c.surroundings);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, c.message);
+    EXPECT_TRUE(run.files.empty()) << run.files.begin()->first;
+  }
 }
 
 TEST(CheckProgram, HelpVersionAndWrongCommandLines) {

@@ -10,12 +10,13 @@
 #include <string>
 
 #include "core/line_buffer.h"
+#include "core/run_error.h"
 #include "output/number_field.h"
 
 namespace vimtak::testing {
 namespace {
 
-constexpr int kTrapped = FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW;
+constexpr int kTrapped = kStoppingExceptions;
 
 struct RealFieldCase {
   const char* name;

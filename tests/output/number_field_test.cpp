@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "core/run_error.h"
+
 namespace vimtak::testing {
 namespace {
 
@@ -207,7 +209,7 @@ void report_trap(int) {
 }
 
 void format_with_traps_enabled(const std::vector<double>& values) {
-  constexpr int kTraps = FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW;
+  constexpr int kTraps = kStoppingExceptions;
   std::signal(SIGFPE, report_trap);
   std::feclearexcept(FE_ALL_EXCEPT);
   feenableexcept(kTraps);

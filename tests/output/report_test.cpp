@@ -1,5 +1,6 @@
 // The report file: OUT1's body, line W, the warning and the credit lines, written
-// through the report file into a temporary directory and read back byte for byte.
+// through the report file into a temporary directory and read back byte for byte, and
+// the same into memory.
 #include "output/report.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "core/report_file.h"
+#include "core/report_sink.h"
 #include "cp866_text.h"
 #include "result_record.h"
 #include "support/bytes_compare.h"
@@ -19,8 +22,9 @@
 namespace vimtak::testing {
 namespace {
 
-// The bytes that `write` puts into a fresh report file, once it is closed.
-std::string report_written_by(const std::function<void(ReportFile&)>& write) {
+// The bytes that `write` puts into a fresh report file, once it is closed. The same
+// writer into memory (ReportText, what vimtak-check draws from) gives the same bytes.
+std::string report_written_by(const std::function<void(ReportSink&)>& write) {
   char dir[] = "/tmp/vimtak_report_XXXXXX";
   if (::mkdtemp(dir) == nullptr) {
     ADD_FAILURE() << "no temporary directory";
@@ -40,11 +44,14 @@ std::string report_written_by(const std::function<void(ReportFile&)>& write) {
   }
   ::unlink(path.c_str());
   ::rmdir(dir);
+  ReportText in_memory;
+  write(in_memory);
+  EXPECT_TRUE(SameBytes(written, in_memory.bytes())) << "the report in memory";
   return written;
 }
 
 std::string body_and_credits(CALCSTATE& s) {
-  return report_written_by([&](ReportFile& OUT) {
+  return report_written_by([&](ReportSink& OUT) {
     OUT1(s, OUT);
     write_credit_lines(OUT);
   });
@@ -217,14 +224,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ReportAppendedLines, WarningThenCredits) {
   std::vector<std::string> expected = credit_lines();
   expected.insert(expected.begin(), kWarning);
-  EXPECT_TRUE(SameBytes(crlf_text(expected), report_written_by([](ReportFile& OUT) {
+  EXPECT_TRUE(SameBytes(crlf_text(expected), report_written_by([](ReportSink& OUT) {
                           write_warning_line(OUT);
                           write_credit_lines(OUT);
                         })));
 }
 
 TEST(ReportAppendedLines, CreditsOnly) {
-  const std::string written = report_written_by([](ReportFile& OUT) { write_credit_lines(OUT); });
+  const std::string written = report_written_by([](ReportSink& OUT) { write_credit_lines(OUT); });
   EXPECT_TRUE(SameBytes(crlf_text(credit_lines()), written));
 }
 

@@ -57,6 +57,7 @@ TEST(ToolOptions, ParsesEveryFormAndRefusesTheWrongOnes) {
       // An option that names its value says what is missing.
       {{"leg.out", "-o"}, "--out needs the picture's file name", {}, {}},
       {{"--out", ""}, "--out needs the picture's file name", {}, {}},
+      {{"--out="}, "--out= needs the picture's file name", {}, {}},
       {{"--svg", ""}, "--svg needs a value", {}, {}},
       {{"--svg="}, "--svg= needs a value", {}, {}},
       {{"--json="}, "--json= needs a value", {}, {}},
