@@ -11,6 +11,10 @@ namespace {
 
 constexpr std::string_view kHeading = "displacements (vx,vy,vz) for set ";
 constexpr std::string_view kTime = " and time ";
+// ccx prints the step time with 7 significant digits: a block within a unit of the
+// last printed digit of the step's end belongs to the end; anything earlier, even
+// 0.01 % short of it, is a solve that stopped before the full load.
+constexpr double kStepEndTolerance = 1e-6;
 
 std::vector<std::string_view> lines_of(std::string_view text) {
   std::vector<std::string_view> lines;
@@ -102,8 +106,7 @@ DatProblem read_dat_answer(std::string_view dat, int axle_node, int spring_end_n
             std::to_string(w.node);
       return DatProblem::Missing;
     }
-    // ccx prints the time with 7 significant digits.
-    if (!(std::fabs(found->time - step_end) <= 1e-6 * step_end)) {
+    if (!(std::fabs(found->time - step_end) <= kStepEndTolerance * step_end)) {
       why = "the solution stopped at " + std::to_string(found->time) + " of the full load";
       return DatProblem::StoppedShort;
     }

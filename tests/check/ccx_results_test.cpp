@@ -44,7 +44,7 @@ TEST_P(DatAnswerRead, AtTheFullLoadOrNothing) {
     EXPECT_EQ(answer.spring_end.node, 5);
     EXPECT_EQ(answer.spring_end.vx, 65.46642);
     EXPECT_EQ(answer.spring_end.vy, 237.0992);
-    EXPECT_EQ(answer.axle.time, 1.0);
+    EXPECT_NEAR(answer.axle.time, 1.0, 1e-7);  // 0.9999999 where the last digit falls below
   } else {
     EXPECT_EQ(answer.axle.vy, -99);
     EXPECT_NE(why.find(c.why), std::string::npos) << why;
@@ -60,6 +60,13 @@ std::string crlf(const std::string& text) {
   return out;
 }
 
+// The full-load blocks of both sets, printed at the step time `time`.
+std::string at_time(const char* time) {
+  return kAxleHalf + kSpringEndHalf +
+         dat_block("AXLE", time, "         1  7.326297E+01  2.941817E+02 -1.227997E-12") +
+         dat_block("SPRINGEND", time, "         5  6.546642E+01  2.370992E+02 -8.569659E-13");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Files, DatAnswerRead,
     ::testing::Values(
@@ -69,6 +76,14 @@ INSTANTIATE_TEST_SUITE_P(
         DatCase{"cr_lf_lines", crlf(kAxleEnd + kSpringEndEnd), DatProblem::None, ""},
         DatCase{"stopped_at_half_the_load", kAxleEnd + kSpringEndEnd + kAxleHalf + kSpringEndHalf,
                 DatProblem::StoppedShort, "stopped at 0.5"},
+        // The end of the step as 7 significant digits print it, and stops just short of it.
+        DatCase{"last_printed_digit_below_the_end", at_time("0.9999999E+00"), DatProblem::None, ""},
+        DatCase{"stopped_a_hundredth_per_cent_short", at_time("0.9999000E+00"),
+                DatProblem::StoppedShort, "stopped at 0.9999"},
+        DatCase{"stopped_a_tenth_per_cent_short", at_time("0.9990000E+00"),
+                DatProblem::StoppedShort, "stopped at 0.999"},
+        DatCase{"stopped_one_per_cent_short", at_time("0.9900000E+00"), DatProblem::StoppedShort,
+                "stopped at 0.99"},
         DatCase{"empty_file", "", DatProblem::Missing, "no displacements of node set AXLE"},
         DatCase{"no_axle_block", kSpringEndEnd, DatProblem::Missing, "node set AXLE"},
         DatCase{"no_spring_end_block", kAxleEnd, DatProblem::Missing, "node set SPRINGEND"},
