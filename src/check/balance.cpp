@@ -25,25 +25,40 @@ struct CurvePoint {
 
 BalanceSolution solve_balance(const SpringCurve& curve, double guess) {
   BalanceSolution result;
-  bool failed = false;
+  // Set once a point gives a non-finite balance, or no exact shape for a reason
+  // other than the solver's reach: the balance ends there, with `result` saying why.
+  bool stopped = false;
+  // A load beyond the exact solver's reach ends the curve as a fold-over ends the
+  // method's; the end is then the solver's, not the spring's.
+  bool beyond_reach = false;
   auto at = [&](double load) {
-    const std::optional<CALCSTATE> s = curve(load);
+    const CurveState s = curve(load);
     CurvePoint p;
-    if (!s) return p;
+    if (!s.state) {
+      if (s.solver == BeamEnd::BeyondReach) {
+        beyond_reach = true;
+      } else if (s.solver != BeamEnd::Solved && !stopped) {
+        stopped = true;
+        result.end = BalanceEnd::Unsolved;
+        result.solver = s.solver;
+        result.unsolved_load = load;
+      }
+      return p;
+    }
     p.carried = true;
-    p.balance = balance_of(*s);
-    if (!std::isfinite(p.balance)) failed = true;
+    p.balance = balance_of(*s.state);
+    if (!std::isfinite(p.balance)) stopped = true;
     return p;
   };
   const CurvePoint none = at(0);
-  if (failed || !none.carried || none.balance >= 0) return result;
+  if (stopped || !none.carried || none.balance >= 0) return result;
 
   // A bracket [low, high] around the guess: the balance below 0 at low, at or above 0
   // at high, or high not carried.
   double low = 0, high = guess;
   double low_balance = none.balance;
   CurvePoint h = at(high);
-  if (failed) return result;
+  if (stopped) return result;
   if (h.carried && h.balance < 0) {
     low = high;
     low_balance = h.balance;
@@ -56,13 +71,13 @@ BalanceSolution solve_balance(const SpringCurve& curve, double guess) {
       low_balance = h.balance;
       high *= kBracketFactor;
       h = at(high);
-      if (failed) return result;
+      if (stopped) return result;
     }
   } else {
     for (int k = 0; k < kBracketSteps; ++k) {
       const double lower = high / kBracketFactor;
       const CurvePoint l = at(lower);
-      if (failed) return result;
+      if (stopped) return result;
       if (l.carried && l.balance < 0) {
         low = lower;
         low_balance = l.balance;
@@ -81,7 +96,7 @@ BalanceSolution solve_balance(const SpringCurve& curve, double guess) {
     for (int b = 0; b < kEndBisections && !found; ++b) {
       const double middle = (low + folded) / 2;
       const CurvePoint m = at(middle);
-      if (failed) return result;
+      if (stopped) return result;
       if (!m.carried) {
         folded = middle;
       } else if (m.balance >= 0) {
@@ -93,6 +108,12 @@ BalanceSolution solve_balance(const SpringCurve& curve, double guess) {
         low_balance = m.balance;
       }
     }
+    if (!found && beyond_reach) {
+      result.end = BalanceEnd::Unsolved;
+      result.solver = BeamEnd::BeyondReach;
+      result.unsolved_load = folded;
+      return result;
+    }
     if (!found) {
       result.end = BalanceEnd::FoldsOverFirst;
       result.curve_end = low;
@@ -102,9 +123,10 @@ BalanceSolution solve_balance(const SpringCurve& curve, double guess) {
 
   double load = high;
   if (h.balance > 0) {
+    bool left_the_curve = false;
     auto balance_at = [&](double p) {
       const CurvePoint q = at(p);
-      if (!q.carried) failed = true;
+      if (!q.carried) left_the_curve = true;
       return q.balance;
     };
     std::uintmax_t iterations = kRootIterations;
@@ -114,11 +136,12 @@ BalanceSolution solve_balance(const SpringCurve& curve, double guess) {
     // Of the two ends, the one nearer to the balance (unless a trial left the curve).
     const CurvePoint a = at(bracket.first);
     const CurvePoint b = at(bracket.second);
-    if (failed || !a.carried || !b.carried) return result;
+    if (stopped || left_the_curve || !a.carried || !b.carried) return result;
     load = std::abs(a.balance) <= std::abs(b.balance) ? bracket.first : bracket.second;
   }
-  result.state = curve(load);
-  if (!result.state) return result;
+  const CurveState last = curve(load);
+  if (!last.state) return result;
+  result.state = last.state;
   result.end = BalanceEnd::Solved;
   result.load = load;
   return result;

@@ -86,9 +86,12 @@ CheckReport check_method_run(const MethodRun& run) {
   if (run.ending == Ending::NotConverged) report.method_load = method.PYMAX + method.DPY;
 
   ExactBeam beam(beam_of(model));
-  if (run.ending != Ending::FoldOver) report.at_method = method_state_at(model, report.method_load);
+  if (run.ending != Ending::FoldOver)
+    report.at_method = method_state_at(model, report.method_load).state;
   BeamSolution solution;
-  report.exact = exact_state_at(model, beam, report.method_load, &solution);
+  const CurveState exact = exact_state_at(model, beam, report.method_load, &solution);
+  report.exact = exact.state;
+  report.exact_end = exact.solver;
   if (report.exact) report.exact_solution = solution;
 
   // The method's load is a good guess for its balance, and that for the exact one.

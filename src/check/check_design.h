@@ -37,6 +37,7 @@ struct CheckReport {
   // The method's curve and the exact beam at method_load, judged (cm). `at_method`
   // is empty after a fold-over; `exact` when the exact beam finds no shape.
   std::optional<CALCSTATE> at_method, exact;
+  BeamEnd exact_end = BeamEnd::Solved;  // why the exact beam finds no shape there
   std::optional<BeamSolution> exact_solution;
   BalanceSolution method_balanced, exact_balanced;
   Screen screen;

@@ -139,6 +139,10 @@ std::string balance_failure_text(const BalanceSolution& b) {
       return "folds over at about " + fixed(b.curve_end, 1) + " kg before the legs absorb the norm";
     case BalanceEnd::NoBracket:
       return "the legs absorb less than the norm at every load tried";
+    case BalanceEnd::Unsolved:
+      return (b.solver == BeamEnd::BeyondReach ? "no exact shape from about "
+                                               : "no exact shape at ") +
+             fixed(b.unsolved_load, 1) + " kg: " + beam_end_text(b.solver);
     case BalanceEnd::Failed:
       break;
   }
@@ -295,6 +299,9 @@ std::string check_table(const CheckReport& report) {
         "", 0));
   }
   out += at_load.text();
+  if (!c.exact)
+    out += "exact beam: no shape at " + fixed(report.method_load, 1) +
+           " kg: " + beam_end_text(report.exact_end) + "\n";
   if (fe) out += calculix_text(*fe, c.exact);
   out += "\n";
 
@@ -387,15 +394,32 @@ std::string state_json(const CALCSTATE& s, JsonObject object) {
   return object.text();
 }
 
+// The JSON reason of an exact beam that gives no shape.
+const char* beam_end_key(BeamEnd end) {
+  switch (end) {
+    case BeamEnd::Solved:
+      return "solved";
+    case BeamEnd::BeyondReach:
+      return "beyond-reach";
+    case BeamEnd::WorkSpent:
+      return "work-spent";
+    case BeamEnd::NoConvergence:
+      break;
+  }
+  return "no-convergence";
+}
+
 std::string balance_json(const BalanceSolution& b) {
   JsonObject object;
   object.add("solved", b.end == BalanceEnd::Solved ? "true" : "false");
   if (b.end == BalanceEnd::Solved) return state_json(in_report_units(*b.state), object);
   const char* reason = b.end == BalanceEnd::FoldsOverFirst ? "folds-over"
                        : b.end == BalanceEnd::NoBracket    ? "below-norm"
+                       : b.end == BalanceEnd::Unsolved     ? beam_end_key(b.solver)
                                                            : "failed";
   object.add("reason", quoted(reason));
   if (b.end == BalanceEnd::FoldsOverFirst) object.add("curve_end", b.curve_end);
+  if (b.end == BalanceEnd::Unsolved) object.add("unsolved_load", b.unsolved_load);
   return object.text();
 }
 
@@ -427,6 +451,7 @@ std::string check_json(const CheckReport& report, const CheckInputs& inputs) {
 
   JsonObject exact;
   exact.add("solved", boolean(c.exact.has_value()));
+  if (!c.exact) exact.add("reason", quoted(beam_end_key(report.exact_end)));
   std::string exact_json = exact.text();
   if (c.exact) {
     JsonObject differences;

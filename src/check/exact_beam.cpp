@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <exception>
+#include <limits>
 #include <utility>
 
 namespace vimtak::check {
@@ -24,8 +25,15 @@ using State = std::array<double, 9>;
 enum : std::size_t { kX, kY, kPhi, kM, kU, kDx, kDy, kDphi, kDm };
 
 constexpr double kTolerance = 1e-13;
-constexpr double kLargestContinuationStep = 1.0;  // in P L^2 / EI
+// Continuation steps in the dimensionless load: the first one, and the smallest part
+// of the load reached (or of 1) that a halved step may come down to.
+constexpr double kFirstContinuationStep = 1.0;
 constexpr double kSmallestContinuationStep = 1e-4;
+// The largest move of the corrector accepted, as a part of the predictor's, and
+// the part of P L it may move by whatever the predictor (Newton's iterates end
+// within 2^-31 of the root moment, far below).
+constexpr double kLargestCorrection = 1.0;
+constexpr double kCorrectionNoise = 1e-6;
 // Newton stops once its step is below 2^-31 of M0: the integration noise lies far
 // below, and the quadratic convergence leaves the last iterate far more accurate.
 constexpr int kNewtonDigits = 32;
@@ -70,16 +78,31 @@ Controlled stepper() {
   return Controlled(Controlled::error_checker_type(kTolerance, kTolerance));
 }
 
+// Thrown by the step counter when a beam's integration steps are spent, through
+// odeint and Newton's method (it is no std::exception), and caught in ExactBeam::solve.
+struct WorkSpentSignal {};
+
+// Counts the integration steps against a limit; odeint calls it at the start of an
+// integration and after every step.
+struct StepCounter {
+  long* work;
+  long limit;
+  void operator()(const State& /*q*/, double /*s*/) const {
+    if (++*work > limit) throw WorkSpentSignal{};
+  }
+};
+
 // Integrates the whole beam for one root moment; `nodes`, when given, receives the
 // state at every segment end.
 State integrate_beam(const BeamModel& model, double load, double root_moment,
-                     std::vector<BeamNode>* nodes) {
+                     std::vector<BeamNode>* nodes, StepCounter counter) {
   State q = root_state(model, root_moment);
   if (nodes) nodes->assign(1, node_of(q));
   auto controlled = stepper();
   for (const BeamSegment& segment : model.segments) {
     const SegmentEquations equations{load, segment.angle, segment.EI};
-    odeint::integrate_adaptive(controlled, equations, q, 0.0, segment.length, segment.length / 8);
+    odeint::integrate_adaptive(controlled, equations, q, 0.0, segment.length, segment.length / 8,
+                               counter);
     if (nodes) nodes->push_back(node_of(q));
   }
   return q;
@@ -102,7 +125,8 @@ BeamModel beam_of(const CALCSTATE& s) {
   return model;
 }
 
-ExactBeam::ExactBeam(BeamModel model) : model_(std::move(model)) {
+ExactBeam::ExactBeam(BeamModel model, long work_limit)
+    : model_(std::move(model)), work_limit_(work_limit) {
   for (const BeamSegment& segment : model_.segments) {
     total_length_ += segment.length;
     compliance_ += segment.length / segment.EI;
@@ -114,9 +138,10 @@ double ExactBeam::dimensionless_load(double load) const {
 }
 
 std::optional<BeamSolution> ExactBeam::solve_from(double load, double guess, int& integrations) {
+  const StepCounter counter{&work_, work_limit_};
   auto tip_moment = [&](double root_moment) {
     ++integrations;
-    const State q = integrate_beam(model_, load, root_moment, nullptr);
+    const State q = integrate_beam(model_, load, root_moment, nullptr, counter);
     return std::make_pair(q[kM], q[kDm]);
   };
   // The tip moment is M0 - P (x_tip - x_root), and |x_tip - x_root| never exceeds the
@@ -133,18 +158,23 @@ std::optional<BeamSolution> ExactBeam::solve_from(double load, double guess, int
   BeamSolution solution;
   solution.load = load;
   solution.root_moment = root_moment;
-  const State q = integrate_beam(model_, load, root_moment, &solution.nodes);
+  const State q = integrate_beam(model_, load, root_moment, &solution.nodes, counter);
   solution.work = q[kU];
   ++integrations;
   if (!(std::abs(q[kM]) <= kAcceptedTipMoment * bound)) return std::nullopt;
+  // The tip moment's derivative by the root moment is EI u'(L) of the Jacobi field u
+  // with u(0) = 0; it is 1 on the undeformed beam and first reaches 0 where the shape
+  // turns unstable. A shape past that, or on another branch, is not the leg's.
+  if (!(q[kDm] > 0)) return std::nullopt;
   return solution;
 }
 
-std::optional<BeamSolution> ExactBeam::solve(double load) {
-  if (last_ && last_->load == load) return last_;
+BeamResult ExactBeam::solve(double load) {
+  if (last_ && last_->load == load) return *last_;
   if (load == 0) {
     BeamSolution solution;
-    const State q = integrate_beam(model_, 0, 0, &solution.nodes);
+    const State q = integrate_beam(model_, 0, 0, &solution.nodes,
+                                   StepCounter{&work_, std::numeric_limits<long>::max()});
     solution.work = q[kU];
     solution.integrations = 1;
     last_load_ = 0;
@@ -152,6 +182,16 @@ std::optional<BeamSolution> ExactBeam::solve(double load) {
     last_ = solution;
     return solution;
   }
+  if (!(dimensionless_load(load) <= kLargestDimensionlessLoad)) return BeamEnd::BeyondReach;
+  if (work_ >= work_limit_) return BeamEnd::WorkSpent;
+  try {
+    return continue_to(load);
+  } catch (const WorkSpentSignal&) {
+    return BeamEnd::WorkSpent;
+  }
+}
+
+BeamResult ExactBeam::continue_to(double load) {
   // Start from the last solution when it lies on the same side of zero and no further
   // from the load than the undeformed beam.
   double from_load = last_load_, from_moment = last_root_moment_;
@@ -164,34 +204,44 @@ std::optional<BeamSolution> ExactBeam::solve(double load) {
   double arm = 0;
   for (const BeamSegment& segment : model_.segments)
     arm += segment.length * std::cos(segment.angle);
-  double slope = from_load == 0 ? arm : from_moment / from_load;
+  double slope = from_load == 0 ? arm : last_slope_;
 
-  double step = kLargestContinuationStep;
+  double step = kFirstContinuationStep;
   int integrations = 0;
   std::optional<BeamSolution> solution;
   while (from_load != load) {
-    const double remaining = std::abs(dimensionless_load(load) - dimensionless_load(from_load));
+    const double reached = dimensionless_load(from_load);
+    const double remaining = std::abs(dimensionless_load(load) - reached);
     const double step_load =
         step >= remaining ? load : from_load + (load - from_load) * (step / remaining);
-    // The predictor: the tangent of the path so far.
+    // The predictor: the secant of the path so far.
     const double guess = from_moment + slope * (step_load - from_load);
     std::optional<BeamSolution> next = solve_from(step_load, guess, integrations);
+    // On the branch the corrector moves the root moment by less than the predictor
+    // did (beside Newton's own accuracy); a larger move is Newton's method landing on
+    // another branch, whose root moment differs by a fair part of P L.
+    if (next && !(std::abs(next->root_moment - guess) <=
+                  kLargestCorrection * std::abs(guess - from_moment) +
+                      kCorrectionNoise * std::abs(step_load) * total_length_)) {
+      next.reset();
+    }
     if (!next) {
       step /= 2;
-      if (step < kSmallestContinuationStep) return std::nullopt;
+      if (step < kSmallestContinuationStep * std::max(1.0, reached)) return BeamEnd::NoConvergence;
       continue;
     }
     slope = (next->root_moment - from_moment) / (step_load - from_load);
     from_load = step_load;
     from_moment = next->root_moment;
     solution = std::move(next);
-    step = std::min(kLargestContinuationStep, step * 2);
+    step = std::min(step * 2, std::max(kFirstContinuationStep, dimensionless_load(from_load)));
   }
   solution->integrations = integrations;
   last_load_ = load;
   last_root_moment_ = solution->root_moment;
+  last_slope_ = slope;
   last_ = solution;
-  return solution;
+  return *solution;
 }
 
 std::vector<std::array<double, 2>> ExactBeam::sample(const BeamSolution& solution,
@@ -224,6 +274,20 @@ std::array<double, 2> undeformed_tip(const BeamModel& model) {
 }
 
 }  // namespace
+
+const char* beam_end_text(BeamEnd end) {
+  switch (end) {
+    case BeamEnd::Solved:
+      return "solved";
+    case BeamEnd::BeyondReach:
+      return "the load lies beyond the exact solver's reach";
+    case BeamEnd::WorkSpent:
+      return "the exact solver's work limit is spent";
+    case BeamEnd::NoConvergence:
+      break;
+  }
+  return "the exact solver's shooting does not converge";
+}
 
 double tip_rise(const ExactBeam& beam, const BeamSolution& solution) {
   return solution.nodes.back().y - undeformed_tip(beam.model())[1];

@@ -19,17 +19,17 @@ CALCSTATE judged(CALCSTATE s) {
 
 }  // namespace
 
-std::optional<CALCSTATE> method_state_at(const CALCSTATE& model, double load) {
+CurveState method_state_at(const CALCSTATE& model, double load) {
   CALCSTATE s = model;
   s.PYMAX = load;
-  if (DEFLECTION(s) == Outcome::FoldOver) return std::nullopt;
-  return judged(s);
+  if (DEFLECTION(s) == Outcome::FoldOver) return {};
+  return {judged(s)};
 }
 
-std::optional<CALCSTATE> exact_state_at(const CALCSTATE& model, ExactBeam& beam, double load,
-                                        BeamSolution* solution) {
-  const std::optional<BeamSolution> solved = beam.solve(load);
-  if (!solved) return std::nullopt;
+CurveState exact_state_at(const CALCSTATE& model, ExactBeam& beam, double load,
+                          BeamSolution* solution) {
+  const BeamResult solved = beam.solve(load);
+  if (!solved) return {std::nullopt, solved.end()};
   CALCSTATE s = model;
   s.PYMAX = load;
   s.DPY = s.PYMAX / s.KP;
@@ -42,7 +42,7 @@ std::optional<CALCSTATE> exact_state_at(const CALCSTATE& model, ExactBeam& beam,
     s.DYM[i] = s.Y[i] - s.Y0[i];
   }
   if (solution) *solution = *solved;
-  return judged(s);
+  return {judged(s)};
 }
 
 double balance_of(const CALCSTATE& s) {

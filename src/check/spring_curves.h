@@ -17,13 +17,21 @@
 
 namespace vimtak::check {
 
+// The judged state at a load, or why a curve gives none: the method's spring folds
+// over (`state` empty, `solver` Solved), or the exact solver gives no shape (`solver`
+// says why).
+struct CurveState {
+  std::optional<CALCSTATE> state;
+  BeamEnd solver = BeamEnd::Solved;
+};
+
 // Empty when the method's spring folds over under `load`.
-std::optional<CALCSTATE> method_state_at(const CALCSTATE& model, double load);
+CurveState method_state_at(const CALCSTATE& model, double load);
 
 // Empty when the exact beam finds no shape (see ExactBeam::solve). `solution`, when
 // given, receives the beam's solution.
-std::optional<CALCSTATE> exact_state_at(const CALCSTATE& model, ExactBeam& beam, double load,
-                                        BeamSolution* solution = nullptr);
+CurveState exact_state_at(const CALCSTATE& model, ExactBeam& beam, double load,
+                          BeamSolution* solution = nullptr);
 
 // The energy balance of a state: the legs' work over the normative energy, less 1
 // (the method's R, in double).

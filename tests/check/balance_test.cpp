@@ -99,13 +99,13 @@ TEST(Balance, OnTheMethodsCurveLiesBelowTheRejectedLoadAndAtOrBelowAnAcceptedOne
 
 // A curve of the balance's own making: R = (P / 1000)^2 - 1, ending at `end`.
 SpringCurve square_curve(double end) {
-  return [end](double P) -> std::optional<CALCSTATE> {
-    if (P > end) return std::nullopt;
+  return [end](double P) -> CurveState {
+    if (P > end) return {};
     CALCSTATE s{};
     s.PYMAX = P;
     s.WPOS = 1;
     s.WST = (P / 1000) * (P / 1000);
-    return s;
+    return {s};
   };
 }
 

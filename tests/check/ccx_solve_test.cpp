@@ -63,7 +63,7 @@ Displacements fe_solve(const CALCSTATE& s, double load, const DeckSettings& sett
 Displacements exact_solve(const CALCSTATE& s, double load) {
   ExactBeam beam(beam_of(s));
   const auto solution = beam.solve(load);
-  EXPECT_TRUE(solution.has_value());
+  EXPECT_TRUE(static_cast<bool>(solution));
   if (!solution) return {};
   const int KT = s.KT;
   const BeamNode& end = solution->nodes.at(static_cast<std::size_t>(KT - 2));

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <boost/math/quadrature/gauss_kronrod.hpp>
+#include <boost/math/quadrature/tanh_sinh.hpp>
+#include <boost/math/tools/roots.hpp>
 #include <cmath>
+#include <numbers>
 
 #include "support/design_fixture.h"
 
@@ -59,6 +62,143 @@ TEST(ExactBeam, GivesTheSameShapeWhateverLoadsWereSolvedBefore) {
   ASSERT_TRUE(a && b);
   EXPECT_NEAR(a->nodes.back().y, b->nodes.back().y, 1e-12);
   EXPECT_NEAR(a->root_moment, b->root_moment, 1e-11);
+}
+
+// The elastica of a uniform horizontal cantilever under a vertical tip force, in closed
+// form (Bisshopp and Drucker's elliptic integrals): with k the modulus, p = 1 - k^2 and
+// psi1 = asin(1 / (k sqrt 2)), sqrt(P L^2 / EI) = K(k) - F(psi1, k), the rise over the
+// length 1 - 2 (E(k) - E(psi1, k)) / sqrt(P L^2 / EI) and the tip's distance from the
+// root sqrt(2 sin(phi_tip) / (P L^2 / EI)), sin(phi_tip) = 1 - 2 p. The integrals are
+// taken in u = pi/2 - psi with the integrand sqrt(sin^2 u + p cos^2 u), which keeps p
+// exact where k rounds to 1 (p is 7e-13 at a load of 200), by tanh-sinh quadrature
+// to 1e-15; p is found by TOMS 748 in log p.
+struct Elastica {
+  double rise, shortening;
+};
+
+Elastica closed_form_elastica(double load) {
+  boost::math::quadrature::tanh_sinh<double> quadrature;
+  auto integrals = [&](double p, double& A, double& B) {
+    const double U = std::numbers::pi / 2 - std::asin(1 / std::sqrt(2 * (1 - p)));
+    auto delta = [p](double u) {
+      const double s = std::sin(u), c = std::cos(u);
+      return std::sqrt(s * s + p * c * c);
+    };
+    A = quadrature.integrate([&](double u) { return 1 / delta(u); }, 0.0, U, 1e-15);
+    B = quadrature.integrate(delta, 0.0, U, 1e-15);
+  };
+  auto residual = [&](double log_p) {
+    double A = 0, B = 0;
+    integrals(std::exp(log_p), A, B);
+    return A - std::sqrt(load);
+  };
+  std::uintmax_t iterations = 200;
+  const auto bracket =
+      boost::math::tools::toms748_solve(residual, std::log(1e-300), std::log(0.5 * (1 - 1e-15)),
+                                        boost::math::tools::eps_tolerance<double>(52), iterations);
+  const double p = std::exp((bracket.first + bracket.second) / 2);
+  double A = 0, B = 0;
+  integrals(p, A, B);
+  return {1 - 2 * B / A, 1 - std::sqrt(2 * (1 - 2 * p)) / A};
+}
+
+TEST(ExactBeam, ClosedFormFromTheFirstStepToTheReach) {
+  // The closed form itself against the table at P L^2 / EI = 5 and 10.
+  EXPECT_NEAR(closed_form_elastica(5).rise, 0.71379, 5e-6);
+  EXPECT_NEAR(closed_form_elastica(10).shortening, 0.55500, 5e-6);
+  const double loads[] = {0.5, 1, 3, 10, 30, 100, 150, 199.9};
+  for (const int pieces : {1, 10}) {
+    for (const double sign : {1.0, -1.0}) {
+      // Each load from the one before, and each from the undeformed beam.
+      ExactBeam walked(uniform_cantilever(pieces));
+      for (const double load : loads) {
+        SCOPED_TRACE(::testing::Message() << pieces << " segments, P L^2/EI = " << sign * load);
+        const Elastica expected = closed_form_elastica(load);
+        ExactBeam fresh(uniform_cantilever(pieces));
+        for (ExactBeam* beam : {&walked, &fresh}) {
+          const BeamResult solution = beam->solve(sign * load);
+          ASSERT_TRUE(solution) << static_cast<int>(solution.end());
+          EXPECT_NEAR(sign * tip_rise(*beam, *solution), expected.rise, kPositionAccuracy);
+          EXPECT_NEAR(-tip_shift(*beam, *solution), expected.shortening, kPositionAccuracy);
+        }
+      }
+    }
+  }
+}
+
+// The adaptive continuation's long steps end on the branch that steps of a hundredth of
+// the dimensionless load follow, on legs of the method's, up to P L integral(ds/EI) of 90
+// (the typical leg's equations turn singular near 95, where the downward-pointing spring
+// is compressed by the load as a column is).
+TEST(ExactBeam, LongContinuationStepsStayOnTheBranchOfShortOnes) {
+  const DesignAnswers legs[] = {vimtak::testing::kTypicalDesign,
+                                {0, 1450, 11, 1.8, 3, 9, 8, 30, 30},
+                                {1, 300, 8, 4, 3, 40, 40, 120, 120}};
+  for (const DesignAnswers& leg : legs) {
+    SCOPED_TRACE(::testing::Message() << "deln=" << leg.deln << " bn=" << leg.bn);
+    const CALCSTATE s = vimtak::testing::state_with_model(leg);
+    ExactBeam short_steps(beam_of(s), 100 * kWorkLimit);
+    const double unit = short_steps.dimensionless_load(1);
+    for (double lambda = 0.01; lambda <= 90; lambda += 0.01) {
+      const BeamResult small = short_steps.solve(lambda / unit);
+      ASSERT_TRUE(small) << lambda;
+      const double k = std::round(lambda * 100);
+      if (!(k == 50 || k == 200 || k == 1000 || k == 3000 || k == 6000 || k == 9000)) continue;
+      ExactBeam fresh(beam_of(s));
+      const BeamResult long_steps = fresh.solve(lambda / unit);
+      ASSERT_TRUE(long_steps) << lambda;
+      const double scale = short_steps.total_length();
+      EXPECT_NEAR(long_steps->nodes.back().x, small->nodes.back().x, kPositionAccuracy * scale)
+          << lambda;
+      EXPECT_NEAR(long_steps->nodes.back().y, small->nodes.back().y, kPositionAccuracy * scale)
+          << lambda;
+      EXPECT_LT(long_steps->integrations, 200) << lambda;
+    }
+  }
+}
+
+// A column hanging down from its clamp, pushed up at its free end: straight up to
+// Euler's load pi^2 EI / (4 L^2), where the straight shape turns unstable and the
+// stable branch from the undeformed beam ends (the tip moment's derivative by the root
+// moment is cos(sqrt(P L^2 / EI)) there).
+TEST(ExactBeam, AColumnPushedAlongItselfHasNoShapePastEulersLoad) {
+  const double euler = std::numbers::pi * std::numbers::pi / 4;
+  for (const int pieces : {1, 10}) {
+    BeamModel column;
+    for (int k = 0; k < pieces; ++k)
+      column.segments.push_back({1.0 / pieces, -std::numbers::pi / 2, 1.0});
+    ExactBeam beam(column);
+    const BeamResult below = beam.solve(0.99 * euler);
+    ASSERT_TRUE(below) << pieces;
+    EXPECT_NEAR(tip_shift(beam, *below), 0, 1e-12);
+    EXPECT_NEAR(tip_rise(beam, *below), 0, 1e-12);
+    EXPECT_EQ(beam.solve(1.01 * euler).end(), BeamEnd::NoConvergence) << pieces;
+  }
+}
+
+TEST(ExactBeam, RefusesALoadBeyondItsReachAtOnce) {
+  ExactBeam beam(uniform_cantilever(10));
+  for (const double sign : {1.0, -1.0}) {
+    EXPECT_EQ(beam.solve(sign * kLargestDimensionlessLoad * 1.0001).end(), BeamEnd::BeyondReach);
+    EXPECT_EQ(beam.solve(sign * 1e30).end(), BeamEnd::BeyondReach);
+    EXPECT_EQ(beam.solve(sign * INFINITY).end(), BeamEnd::BeyondReach);
+    EXPECT_EQ(beam.solve(NAN).end(), BeamEnd::BeyondReach);
+  }
+  EXPECT_EQ(beam.work(), 0);
+  EXPECT_EQ(beam.solve(kLargestDimensionlessLoad).end(), BeamEnd::Solved);
+}
+
+TEST(ExactBeam, EndsOnceItsWorkIsSpentAndSpendsNoMore) {
+  ExactBeam beam(uniform_cantilever(10), 2000);
+  ASSERT_TRUE(beam.solve(1));  // a short way
+  const BeamResult far = beam.solve(150);
+  EXPECT_EQ(far.end(), BeamEnd::WorkSpent);
+  EXPECT_FALSE(far);
+  EXPECT_EQ(beam.work(), 2001);  // the step that went over the limit, and none after it
+  EXPECT_EQ(beam.solve(2).end(), BeamEnd::WorkSpent);
+  EXPECT_EQ(beam.work(), 2001);
+  // The solution already found is still given.
+  EXPECT_TRUE(beam.solve(1));
 }
 
 // The method's model of the typical design, as a beam.

@@ -1,0 +1,116 @@
+// vimtak-check on designs with absurd numbers, as a user types them: each check ends
+// (its time is measured by bench/check_edges/check_edges_bench.sh, not here), with every
+// exact group that has no solution saying why in the JSON and in the table.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "check_binary.h"
+
+namespace vimtak::check {
+namespace {
+
+using testing::run_check_binary;
+
+struct EdgeCase {
+  const char* name;
+  std::vector<std::string> changed;  // in place of the typical design's answers, or added
+  const char* exact;                 // the exact beam at the method's load: "" when solved
+  const char* exact_balanced;        // the exact balance's reason
+  const char* screen_design;         // the screen's design load: "" when solved
+  const char* table_line;            // a line of the table that says why
+};
+
+void PrintTo(const EdgeCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+std::vector<std::string> typical_with(const std::vector<std::string>& changed) {
+  std::vector<std::string> words = {"prpos=1", "gs=600",  "skr=10", "po=2", "parmat=3",
+                                    "deln=20", "delk=12", "bn=60",  "bk=40"};
+  for (const std::string& c : changed) {
+    const std::string name = c.substr(0, c.find('=') + 1);
+    bool replaced = false;
+    for (std::string& w : words) {
+      if (w.rfind(name, 0) == 0) {
+        w = c;
+        replaced = true;
+      }
+    }
+    if (!replaced) words.push_back(c);
+  }
+  return words;
+}
+
+class AbsurdDesign : public ::testing::TestWithParam<EdgeCase> {};
+
+TEST_P(AbsurdDesign, EndsWithItsUnsolvedGroupsSayingWhy) {
+  const EdgeCase& c = GetParam();
+  std::vector<std::string> arguments = typical_with(c.changed);
+  const auto table = run_check_binary(arguments);
+  ASSERT_EQ(table.status, 0) << table.err;
+  EXPECT_NE(table.out.find(c.table_line), std::string::npos) << table.out;
+
+  arguments.push_back("--json");
+  const auto json = run_check_binary(arguments);
+  ASSERT_EQ(json.status, 0) << json.err;
+  const nlohmann::json doc = nlohmann::json::parse(json.out);
+  auto expect_group = [](const nlohmann::json& group, const std::string& reason) {
+    if (reason.empty()) {
+      EXPECT_EQ(group["solved"], true) << group.dump().substr(0, 200);
+    } else {
+      EXPECT_EQ(group["solved"], false);
+      EXPECT_EQ(group["reason"], reason);
+    }
+  };
+  {
+    SCOPED_TRACE("exact");
+    expect_group(doc["exact"], c.exact);
+  }
+  {
+    SCOPED_TRACE("exact_balanced");
+    expect_group(doc["exact_balanced"], c.exact_balanced);
+    EXPECT_GT(doc["exact_balanced"]["unsolved_load"].get<double>(), 0);
+  }
+  {
+    SCOPED_TRACE("screen design");
+    expect_group(doc["screen"]["design"], c.screen_design);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Checks, AbsurdDesign,
+    ::testing::Values(EdgeCase{"weight_1e30",
+                               {"gs=1e30"},
+                               "beyond-reach",
+                               "beyond-reach",
+                               "beyond-reach",
+                               "exact curve: no exact shape from about "},
+                      EdgeCase{"weight_1e6",
+                               {"gs=1e6"},
+                               "beyond-reach",
+                               "beyond-reach",
+                               "beyond-reach",
+                               "the load lies beyond the exact solver's reach"},
+                      // The normative energy is beyond every load the solver reaches; the screen's
+                      // velocity, clamped into the band, is not.
+                      EdgeCase{"wing_area_1e_minus_300",
+                               {"skr=1e-300"},
+                               "",
+                               "beyond-reach",
+                               "",
+                               "exact curve: no exact shape from about "},
+                      // A root a million metres above the axle: a column nearly vertical that
+                      // buckles under a gram.
+                      EdgeCase{"root_height_1e9",
+                               {"yn=1e9"},
+                               "beyond-reach",
+                               "no-convergence",
+                               "no-convergence",
+                               "the exact solver's shooting does not converge"}),
+    [](const ::testing::TestParamInfo<EdgeCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace vimtak::check
