@@ -16,6 +16,7 @@
 
 #include "core/descriptor_io.h"
 #include "core/run_error.h"
+#include "tool/tool_start.h"
 
 namespace vimtak::sweep {
 namespace {
@@ -63,6 +64,13 @@ int code_of_status(int status) {
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
   return -1;
+}
+
+// A worker ended by SIGTERM or SIGHUP was stopped from outside, as a batch scheduler
+// or a closed terminal stops every process of the job at once; its design did not fail.
+bool stopped_from_outside(int status) {
+  return WIFSIGNALED(status) &&
+         std::ranges::find(tool::kStopSignals, WTERMSIG(status)) != std::end(tool::kStopSignals);
 }
 
 void discard_standard_streams() {
@@ -120,6 +128,7 @@ class Pool {
   std::uint64_t next_ = 0;
   std::uint64_t finished_ = 0;
   bool stopping_ = false;
+  bool worker_stopped_ = false;  // a worker was stopped from outside: the run stops too
 };
 
 void Pool::start(Worker& worker) {
@@ -207,7 +216,8 @@ void Pool::take_result(Worker& worker) {
 }
 
 // The worker ended while computing its design: that design failed with the worker's
-// exit code, and a new worker takes over (unless the pool is stopping).
+// exit code, and a new worker takes over (unless the pool is stopping). A worker stopped
+// from outside leaves its design without a result and stops the run.
 void Pool::replace_ended(Worker& worker) {
   int status = 0;
   while (::waitpid(worker.pid, &status, 0) < 0 && errno == EINTR) {
@@ -217,6 +227,10 @@ void Pool::replace_ended(Worker& worker) {
   worker.pid = -1;
   const std::uint64_t design = *worker.design;
   worker.design.reset();
+  if (stopped_from_outside(status)) {
+    worker_stopped_ = true;
+    return;
+  }
   ++finished_;
   results_(design, failed_design(code_of_status(status)));
   if (!stopping_) start(worker);
@@ -241,7 +255,7 @@ PoolEnd Pool::run() {
   workers_.resize(count);
   for (Worker& worker : workers_) start(worker);
   while (finished_ < setup_.designs) {
-    if (stop_requested()) {
+    if (stop_requested() || worker_stopped_) {
       stopping_ = true;
       wait_for_results(0);  // keep what has finished already
       end_workers(SIGTERM);

@@ -6,8 +6,10 @@
 // error stop of the calculation, or any other death) yields an Error result for the
 // design it held, with its exit status as the code (128 + the signal number when a
 // signal ended it); a fresh worker takes its place and every other design goes on
-// undisturbed. Designs are handed out in the order of their numbers, one per worker at
-// a time, and their results arrive in whatever order they finish.
+// undisturbed. A worker ended by SIGTERM or SIGHUP, though, was stopped from outside
+// (a scheduler or a closed terminal signals every process of the job): its design gets
+// no result, and the pool stops as on a stop request. Designs are handed out in the order of their
+// numbers, one per worker at a time, and their results arrive in whatever order they finish.
 //
 // In a worker, standard input and output are /dev/null (a run-time error message goes
 // nowhere), SIGINT is ignored (an interrupt at the terminal reaches the whole process

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <random>
 #include <regex>
 #include <string>
@@ -117,15 +118,25 @@ TEST(Resume, AfterAKillAtARandomPointGivesTheUninterruptedRun) {
   }
 }
 
-class ResumeAfterASignal : public ::testing::TestWithParam<int> {};
+struct StopSignal {
+  const char* name;
+  int signal;
+  bool to_process_group;  // to the program and its workers at once
+  friend void PrintTo(const StopSignal& stop, std::ostream* os) { *os << stop.name; }
+};
 
-// Ctrl-C at the terminal, or SIGTERM from a batch scheduler at the end of a job's time.
+class ResumeAfterASignal : public ::testing::TestWithParam<StopSignal> {};
+
+// Ctrl-C or SIGTERM, to the program or, as a terminal and a batch scheduler send them, to
+// the program and its workers at once: the workers stopped with the program leave their
+// designs to the resumed run, never an error row.
 TEST_P(ResumeAfterASignal, GivesTheUninterruptedRun) {
   SweepOutcome interrupted;
   for (double seconds = 0.4 * seconds_of_a_whole_run(); seconds > 0.01; seconds /= 2) {
     SweepInvocation invocation{{{"d.csv", kLongGrid}}, {}, {"-j", "2", "-o", "r.csv", "d.csv"}};
     invocation.interrupt_after_seconds = seconds;
-    invocation.interrupt_signal = GetParam();
+    invocation.interrupt_signal = GetParam().signal;
+    invocation.interrupt_process_group = GetParam().to_process_group;
     interrupted = run_sweep_binary(invocation);
     if (interrupted.status != 0) break;  // else it finished first: earlier then
   }
@@ -133,13 +144,17 @@ TEST_P(ResumeAfterASignal, GivesTheUninterruptedRun) {
   ASSERT_EQ(interrupted.files.count("r.csv.partial"), 0u) << "renamed into place";
   const std::string& results = interrupted.files.at("r.csv");
   ASSERT_NE(results.find("\n# cut short: "), std::string::npos);
+  EXPECT_EQ(results.find(",error,"), std::string::npos) << "a stopped worker's design failed";
   expect_resumed(interrupted.files, kLongGrid, whole_rows(results));
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, ResumeAfterASignal, ::testing::Values(SIGINT, SIGTERM),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                           return info.param == SIGINT ? std::string("CtrlC")
-                                                       : std::string("Sigterm");
+INSTANTIATE_TEST_SUITE_P(Signals, ResumeAfterASignal,
+                         ::testing::Values(StopSignal{"CtrlC", SIGINT, false},
+                                           StopSignal{"CtrlCToTheProcessGroup", SIGINT, true},
+                                           StopSignal{"Sigterm", SIGTERM, false},
+                                           StopSignal{"SigtermToTheJob", SIGTERM, true}),
+                         [](const ::testing::TestParamInfo<StopSignal>& info) {
+                           return std::string(info.param.name);
                          });
 
 TEST(Resume, AfterAFileSizeLimitGivesTheUninterruptedRunOnceThereIsRoom) {

@@ -46,11 +46,17 @@ Terminal open_terminal() {
   return t;
 }
 
+// A kill or an interrupt of the whole job reaches the program and its workers through
+// a process group of their own.
+bool own_process_group(const SweepInvocation& invocation) {
+  return invocation.kill_after_seconds > 0 || invocation.interrupt_process_group;
+}
+
 [[noreturn]] void exec_sweep(const SweepInvocation& invocation, std::string program,
                              const fs::path& work, const fs::path& out, const fs::path& err,
                              const Terminal& terminal) {
   if (::chdir(work.c_str()) != 0) ::_exit(126);
-  if (invocation.kill_after_seconds > 0) ::setpgid(0, 0);
+  if (own_process_group(invocation)) ::setpgid(0, 0);
   const int in = ::open("/dev/null", O_RDONLY);
   ::dup2(in, STDIN_FILENO);
   const int out_fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
@@ -107,7 +113,7 @@ int wait_for(pid_t child, const SweepInvocation& invocation, const fs::path& wor
     if (invocation.interrupt_after_seconds > 0 && !interrupted &&
         seconds >= invocation.interrupt_after_seconds) {
       if (invocation.before_interrupt) invocation.before_interrupt(work.string());
-      ::kill(child, invocation.interrupt_signal);
+      ::kill(invocation.interrupt_process_group ? -child : child, invocation.interrupt_signal);
       interrupted = true;
     }
     if (invocation.kill_after_seconds > 0 && seconds >= invocation.kill_after_seconds) {
@@ -150,7 +156,7 @@ SweepOutcome run_sweep_binary(const SweepInvocation& invocation) {
 
   const pid_t child = ::fork();
   if (child == 0) exec_sweep(invocation, program, work, out, err, terminal);
-  if (invocation.kill_after_seconds > 0) ::setpgid(child, child);
+  if (own_process_group(invocation)) ::setpgid(child, child);
   SweepOutcome outcome;
   std::string terminal_text;
   outcome.status = wait_for(child, invocation, work, terminal, terminal_text);

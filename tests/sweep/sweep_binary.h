@@ -18,6 +18,9 @@ struct SweepInvocation {
   bool stderr_on_terminal = false;     // a pseudo-terminal instead of a file
   double interrupt_after_seconds = 0;  // > 0: SIGINT to the program after that long
   int interrupt_signal = 2;            // the signal of the interrupt: SIGINT, or SIGTERM
+  // The interrupt to the program and its workers at once (its process group), as a
+  // batch scheduler or a terminal sends it, instead of to the program alone.
+  bool interrupt_process_group = false;
   // > 0: SIGKILL after that long to the program and its workers (its process group, as
   // a batch scheduler ends a job).
   double kill_after_seconds = 0;

@@ -21,6 +21,8 @@ namespace {
 constexpr double kFine = 1;
 constexpr double kDivideByZero = 0;
 constexpr double kKilled = -9;
+constexpr double kTerminated = -15;
+constexpr double kHungUp = -1;
 constexpr double kSlow = 5;
 
 DesignResult stand_in(const SweepDesign& design) {
@@ -32,6 +34,8 @@ DesignResult stand_in(const SweepDesign& design) {
     return r;
   }
   if (a.po == kKilled) ::raise(SIGKILL);
+  if (a.po == kTerminated) ::raise(SIGTERM);
+  if (a.po == kHungUp) ::raise(SIGHUP);
   if (a.po == kSlow) std::this_thread::sleep_for(std::chrono::milliseconds(30));
   DesignResult r;
   r.ending = DesignEnding::Converged;
@@ -121,6 +125,27 @@ TEST(WorkerPool, ADyingWorkerCostsOnlyItsOwnDesign) {
   }
   EXPECT_TRUE(no_child_left());
 }
+
+class StoppedWorker : public ::testing::TestWithParam<double> {};
+
+// SIGTERM or SIGHUP reaching a worker (a scheduler or a closed terminal signals every
+// process of the job): not its design's failure, but the end of the run.
+TEST_P(StoppedWorker, LeavesItsDesignWithoutAResultAndStopsThePool) {
+  const double stopped = GetParam();
+  const auto how = [stopped](std::uint64_t i) { return i == 5 ? stopped : kFine; };
+  const PoolRun run = run_pool(400, 2, how);
+  EXPECT_EQ(run.end, PoolEnd::Stopped);
+  EXPECT_EQ(run.results.count(5), 0u);
+  EXPECT_LT(run.results.size(), 400u) << "no worker replaced the stopped one";
+  for (const auto& [i, r] : run.results) EXPECT_EQ(r.ending, DesignEnding::Converged) << i;
+  EXPECT_TRUE(no_child_left());
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StoppedWorker, ::testing::Values(kTerminated, kHungUp),
+                         [](const ::testing::TestParamInfo<double>& info) {
+                           return info.param == kTerminated ? std::string("Sigterm")
+                                                            : std::string("Sighup");
+                         });
 
 TEST(WorkerPool, EveryDesignFailingStillFinishesTheRun) {
   const PoolRun run = run_pool(6, 3, [](std::uint64_t) { return kDivideByZero; });
