@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "core/landing_case.h"
+#include "input/answer_names.h"
 #include "input/materials.h"
 #include "plot/svg_document.h"
 
@@ -33,19 +34,27 @@ DesignEntry entry(std::string name, std::string label, const PrintedNumber& valu
   return {std::move(name), std::move(label), std::move(before), value.text, std::move(after)};
 }
 
+// The answer's name as every tool gives it (input/answer_names.h), by its place in the
+// dialog's order.
+std::string answer_name(std::size_t place) {
+  return std::string(kAnswerNames[place].name);
+}
+
+// The rows of the nine answers, in the dialog's order.
 std::vector<DesignEntry> input_entries(const DesignInputs& in) {
-  const std::string landing =
-      operational(in) ? "эксплуатационная работа (prpos = " : "максимальная работа (prpos = ";
+  const std::string landing = operational(in) ? "эксплуатационная работа" : "максимальная работа";
   return {
-      entry("prpos", "Случай посадки", in.PRPOS, ")", landing),
-      entry("gs", "Вес самолета Gs", in.GS, " кг"),
-      entry("skr", "Площадь крыла Skr", in.SKR, " м²"),
-      entry("po", "Давление в пневматике", in.PO, " кг/см²"),
-      entry("parmat", "Материал рессоры", in.PARMAT, ")", material_name(in) + " (parmat = "),
-      entry("deln", "Толщина у заделки deln", in.DELN, " мм"),
-      entry("delk", "Толщина у колеса delk", in.DELK, " мм"),
-      entry("bn", "Ширина у заделки bn", in.BN, " мм"),
-      entry("bk", "Ширина у колеса bk", in.BK, " мм"),
+      entry(answer_name(0), "Случай посадки", in.PRPOS, ")",
+            landing + " (" + answer_name(0) + " = "),
+      entry(answer_name(1), "Вес самолета Gs", in.GS, " кг"),
+      entry(answer_name(2), "Площадь крыла Skr", in.SKR, " м²"),
+      entry(answer_name(3), "Давление в пневматике", in.PO, " кг/см²"),
+      entry(answer_name(4), "Материал рессоры", in.PARMAT, ")",
+            material_name(in) + " (" + answer_name(4) + " = "),
+      entry(answer_name(5), "Толщина у заделки deln", in.DELN, " мм"),
+      entry(answer_name(6), "Толщина у колеса delk", in.DELK, " мм"),
+      entry(answer_name(7), "Ширина у заделки bn", in.BN, " мм"),
+      entry(answer_name(8), "Ширина у колеса bk", in.BK, " мм"),
   };
 }
 

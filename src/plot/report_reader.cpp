@@ -7,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include "input/answer_names.h"
 #include "input/materials.h"
 #include "plot/report_encoding.h"
 #include "plot/report_labels.h"
@@ -140,38 +141,38 @@ ReportFault fault_without_table(const Lines& lines) {
 }
 
 // Where an answer stands: on the line that starts with `line_start`, after `label`
-// and before `unit` (which more of the line may follow).
+// and before `unit` (which more of the line may follow). The rows follow the dialog's
+// order, that of kAnswerNames, whose names and kinds they take.
 struct AnswerLine {
-  std::string_view answer;  // the answer's name in the report
   std::string_view line_start;
   std::string_view label;
   std::string_view unit;
-  bool whole;  // an integer answer
   PrintedNumber DesignInputs::*field;
+  // The answer's name as the report's label writes it, where it is not the name every
+  // tool gives it (the report writes "Gs=" for gs).
+  std::string_view spelled = {};
 };
 
-const AnswerLine kAnswerLines[] = {
-    {"prpos", label::kLandingCase.view(), label::kLandingCase.view(), "", true,
-     &DesignInputs::PRPOS},
-    {"Gs", label::kWeight.view(), label::kWeight.view(), label::kWingArea.view(), false,
-     &DesignInputs::GS},
-    {"Skr", label::kWeight.view(), label::kWingArea.view(), label::kWingAreaUnit.view(), false,
-     &DesignInputs::SKR},
-    {"po", label::kTyrePressure.view(), label::kTyrePressure.view(),
-     label::kTyrePressureUnit.view(), false, &DesignInputs::PO},
-    {"parmat", label::kMaterial2.view(), label::kMaterial2.view(), "", true, &DesignInputs::PARMAT},
-    {"deln", label::kRootThickness.view(), label::kRootThickness.view(), label::kMm.view(), false,
+const std::array<AnswerLine, kAnswerNames.size()> kAnswerLines{{
+    {label::kLandingCase.view(), label::kLandingCase.view(), "", &DesignInputs::PRPOS},
+    {label::kWeight.view(), label::kWeight.view(), label::kWingArea.view(), &DesignInputs::GS,
+     "Gs"},
+    {label::kWeight.view(), label::kWingArea.view(), label::kWingAreaUnit.view(),
+     &DesignInputs::SKR, "Skr"},
+    {label::kTyrePressure.view(), label::kTyrePressure.view(), label::kTyrePressureUnit.view(),
+     &DesignInputs::PO},
+    {label::kMaterial2.view(), label::kMaterial2.view(), "", &DesignInputs::PARMAT},
+    {label::kRootThickness.view(), label::kRootThickness.view(), label::kMm.view(),
      &DesignInputs::DELN},
-    {"delk", label::kEndThickness.view(), label::kEndThickness.view(), label::kMm.view(), false,
+    {label::kEndThickness.view(), label::kEndThickness.view(), label::kMm.view(),
      &DesignInputs::DELK},
-    {"bn", label::kRootWidth.view(), label::kRootWidth.view(), label::kMm.view(), false,
-     &DesignInputs::BN},
-    {"bk", label::kEndWidth.view(), label::kEndWidth.view(), label::kMm.view(), false,
-     &DesignInputs::BK},
-};
+    {label::kRootWidth.view(), label::kRootWidth.view(), label::kMm.view(), &DesignInputs::BN},
+    {label::kEndWidth.view(), label::kEndWidth.view(), label::kMm.view(), &DesignInputs::BK},
+}};
 
 // The answer's field on its line: one number between the label and the unit.
-std::optional<PrintedNumber> answer_field(std::string_view line, const AnswerLine& answer) {
+std::optional<PrintedNumber> answer_field(std::string_view line, const AnswerLine& answer,
+                                          bool whole) {
   const std::size_t label = line.find(answer.label);
   if (label == std::string_view::npos) return std::nullopt;
   std::string_view rest = line.substr(label + answer.label.size());
@@ -182,18 +183,19 @@ std::optional<PrintedNumber> answer_field(std::string_view line, const AnswerLin
   }
   const auto field = words(rest);
   if (field.size() != 1) return std::nullopt;
-  if (answer.whole && !whole_number(field.front())) return std::nullopt;
+  if (whole && !whole_number(field.front())) return std::nullopt;
   return number(field.front());
 }
 
 std::optional<ReportProblem> read_inputs(const Lines& lines, std::size_t header,
                                          DesignInputs& inputs) {
-  for (const AnswerLine& answer : kAnswerLines) {
+  for (std::size_t k = 0; k < kAnswerLines.size(); ++k) {
+    const AnswerLine& answer = kAnswerLines[k];
+    const std::string_view name = answer.spelled.empty() ? kAnswerNames[k].name : answer.spelled;
     const auto at = find_line_starting(lines, header, answer.line_start);
-    if (!at) return ReportProblem{ReportFault::kNoInput, 0, 0, answer.answer};
-    auto field = answer_field(lines[*at], answer);
-    if (!field)
-      return ReportProblem{ReportFault::kMalformedValues, line_number(*at), 0, answer.answer};
+    if (!at) return ReportProblem{ReportFault::kNoInput, 0, 0, name};
+    auto field = answer_field(lines[*at], answer, kAnswerNames[k].kind == AnswerKind::Integer);
+    if (!field) return ReportProblem{ReportFault::kMalformedValues, line_number(*at), 0, name};
     if (answer.field == &DesignInputs::PARMAT &&
         material_of(static_cast<std::int16_t>(field->value)) == nullptr)
       return ReportProblem{ReportFault::kUnknownMaterial, line_number(*at)};

@@ -274,6 +274,7 @@ struct FaultCase {
   ReportFault fault;
   int line;
   int row;
+  std::string_view answer = {};  // the answer named, as the report writes its name
 };
 
 void PrintTo(const FaultCase& c, std::ostream* os) {
@@ -290,6 +291,7 @@ TEST_P(ReportFaults, AreNamedWithTheirLine) {
   EXPECT_EQ(problem.fault, c.fault) << describe(problem);
   EXPECT_EQ(problem.line, c.line);
   EXPECT_EQ(problem.row, c.row);
+  EXPECT_EQ(problem.answer, c.answer);
 }
 
 const std::string kGoodRow5 = "   5    469    148    506    231     37     83     84.0     91.3";
@@ -373,38 +375,53 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   ReportFault::kMalformedRow, kHead + 15, 7},
         FaultCase{"no landing case line", [] { return without_line(small(), 5); },
-                  ReportFault::kNoInput, 0, 0},
+                  ReportFault::kNoInput, 0, 0, "prpos"},
         FaultCase{"no thickness at the wheel", [] { return without_line(small(), 13); },
-                  ReportFault::kNoInput, 0, 0},
+                  ReportFault::kNoInput, 0, 0, "delk"},
         FaultCase{"the answers after the table",
                   [] {
                     return small().substr(up_to_line(small(), kHead).size()) +
                            up_to_line(small(), kHead);
                   },
-                  ReportFault::kNoInput, 0, 0},
+                  ReportFault::kNoInput, 0, 0, "prpos"},
         FaultCase{"a fractional landing case",
                   [] { return with_line(small(), 5, answer_line(label::kLandingCase, " 1.5")); },
-                  ReportFault::kMalformedValues, 5, 0},
+                  ReportFault::kMalformedValues, 5, 0, "prpos"},
         FaultCase{"a letter in the weight",
                   [] {
                     return with_line(small(), 6,
                                      answer_line(label::kWeight, " 5O0") +
                                          std::string(label::kWingArea.view()) + " 9.0 m2");
                   },
-                  ReportFault::kMalformedValues, 6, 0},
+                  ReportFault::kMalformedValues, 6, 0, "Gs"},
         FaultCase{"no wing area after the weight",
                   [] { return with_line(small(), 6, answer_line(label::kWeight, "  500")); },
-                  ReportFault::kMalformedValues, 6, 0},
+                  ReportFault::kMalformedValues, 6, 0, "Gs"},
+        FaultCase{"a comma in the wing area",
+                  [] {
+                    return with_line(small(), 6,
+                                     answer_line(label::kWeight, " 500") +
+                                         std::string(label::kWingArea.view()) + " 9,0" +
+                                         std::string(label::kWingAreaUnit.view()));
+                  },
+                  ReportFault::kMalformedValues, 6, 0, "Skr"},
+        FaultCase{"a tyre pressure in words",
+                  [] {
+                    return with_line(small(), 7,
+                                     answer_line(label::kTyrePressure, " two") +
+                                         std::string(label::kTyrePressureUnit.view()));
+                  },
+                  ReportFault::kMalformedValues, 7, 0, "po"},
         FaultCase{"a thickness without its unit",
                   [] { return with_line(small(), 12, answer_line(label::kRootThickness, " 18")); },
-                  ReportFault::kMalformedValues, 12, 0},
+                  ReportFault::kMalformedValues, 12, 0, "deln"},
         FaultCase{"two numbers for a width",
                   [] {
                     return with_line(
                         small(), 15,
                         answer_line(label::kRootWidth, " 55 56") + std::string(label::kMm.view()));
                   },
-                  ReportFault::kMalformedValues, 15, 0},
+                  ReportFault::kMalformedValues, 15, 0, "bn"},
         FaultCase{"material code 7",
                   [] { return with_line(small(), 10, answer_line(label::kMaterial2, " 7")); },
                   ReportFault::kUnknownMaterial, 10, 0},
