@@ -8,18 +8,18 @@ Command parse_command_line(std::span<const std::string_view> arguments) {
   Command command;
   for (const std::string_view argument : arguments) {
     if (argument == "--help" || argument == "-h") {
-      command.action = CommandAction::kHelp;
+      command.action = CommandAction::Help;
       return command;
     }
     if (argument == "--version") {
-      command.action = CommandAction::kVersion;
+      command.action = CommandAction::Version;
       return command;
     }
     if (argument == "--utf8") {
-      command.encoding = ConsoleEncoding::kUtf8;
+      command.encoding = ConsoleEncoding::Utf8;
       continue;
     }
-    command.action = CommandAction::kMisused;
+    command.action = CommandAction::Misused;
     command.error = "unknown argument \"" + std::string(argument) + "\"";
     return command;
   }

@@ -18,12 +18,12 @@
 
 namespace vimtak {
 
-enum class CommandAction { kRun, kHelp, kVersion, kMisused };
+enum class CommandAction { Run, Help, Version, Misused };
 
 struct Command {
-  CommandAction action = CommandAction::kRun;
-  ConsoleEncoding encoding = ConsoleEncoding::kCp866;
-  std::string error;  // for kMisused: what is wrong, without the program's name
+  CommandAction action = CommandAction::Run;
+  ConsoleEncoding encoding = ConsoleEncoding::Cp866;
+  std::string error;  // for Misused: what is wrong, without the program's name
 };
 
 Command parse_command_line(std::span<const std::string_view> arguments);

@@ -24,16 +24,16 @@ int main(int argc, char** argv) {
   const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   const vimtak::Command command = vimtak::parse_command_line(arguments);
   switch (command.action) {
-    case vimtak::CommandAction::kHelp:
+    case vimtak::CommandAction::Help:
       say(STDOUT_FILENO, vimtak::help_text());
       return 0;
-    case vimtak::CommandAction::kVersion:
+    case vimtak::CommandAction::Version:
       say(STDOUT_FILENO, vimtak::version_text());
       return 0;
-    case vimtak::CommandAction::kMisused:
+    case vimtak::CommandAction::Misused:
       say(STDERR_FILENO, "vimtak: " + command.error + "\n" + std::string(vimtak::usage_line()));
       return vimtak::kStatusMisused;
-    case vimtak::CommandAction::kRun:
+    case vimtak::CommandAction::Run:
       break;
   }
   vimtak::enable_floating_point_stop();

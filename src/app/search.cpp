@@ -5,6 +5,7 @@
 #include "core/run_error.h"
 #include "energy/energy.h"
 #include "spring/deflection.h"
+#include "spring/deflection_record.h"
 #include "spring/stresses.h"
 
 namespace vimtak {

@@ -12,7 +12,7 @@ namespace vimtak {
 // write errors are ignored.
 
 void Console::emit(std::string_view cp866) {
-  if (encoding_ == ConsoleEncoding::kCp866) {
+  if (encoding_ == ConsoleEncoding::Cp866) {
     static_cast<void>(write_all(fd_, cp866.data(), cp866.size()));
     return;
   }

@@ -13,11 +13,11 @@
 
 namespace vimtak {
 
-enum class ConsoleEncoding { kCp866, kUtf8 };
+enum class ConsoleEncoding { Cp866, Utf8 };
 
 class Console {
  public:
-  explicit Console(int fd, ConsoleEncoding encoding = ConsoleEncoding::kCp866)
+  explicit Console(int fd, ConsoleEncoding encoding = ConsoleEncoding::Cp866)
       : fd_(fd), encoding_(encoding) {}
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;

@@ -3,7 +3,7 @@
 // In millimetres, in the coordinates of the report: x horizontal from the root
 // outwards, y vertical upwards from the wheel axle's height. The program takes them as
 // millimetres and converts them to the centimetres of the model as it is built: the
-// wheel axle in the set-up (READDATA's group B), the root and the spring's wheel end
+// wheel axle in READDATA's set-up after the material answer, the root and the spring's wheel end
 // in GEOMETRY.
 #pragma once
 

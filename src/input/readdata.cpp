@@ -56,7 +56,7 @@ void set_landing_case(CALCSTATE& s) {
   }
 }
 
-void set_up_group_a(CALCSTATE& s) {
+void set_up_trial_load_and_tyre(CALCSTATE& s) {
   s.PYMAX = 4.0L * s.GS;
   s.KP = 100;
   s.AMD = 303.0;
@@ -66,7 +66,7 @@ void set_up_group_a(CALCSTATE& s) {
   settle_floating_point();
 }
 
-void set_up_group_b(CALCSTATE& s) {
+void set_up_material_landing_and_axle(CALCSTATE& s) {
   set_material(s);
   set_landing_speed(s);
   s.KX = 0.25;
@@ -83,10 +83,10 @@ void apply_answers(CALCSTATE& s, const DesignAnswers& answers) {
   s.PRPOS = answers.prpos;
   s.GS = answers.gs;
   s.SKR = answers.skr;
-  set_up_group_a(s);
+  set_up_trial_load_and_tyre(s);
   s.PO = answers.po;
   s.PARMAT = answers.parmat;
-  set_up_group_b(s);
+  set_up_material_landing_and_axle(s);
   store_in_cm(s.DELN, answers.deln);
   store_in_cm(s.DELK, answers.delk);
   store_in_cm(s.BN, answers.bn);
@@ -102,14 +102,14 @@ void READDATA(CALCSTATE& s, AnswerReader& answers, Console& console) {
   s.GS = real_answer(answers);
   console.write(text::kWingAreaPrompt.view());
   s.SKR = real_answer(answers);
-  set_up_group_a(s);
+  set_up_trial_load_and_tyre(s);
   console.write(text::kTyrePressurePrompt.view());
   s.PO = real_answer(answers);
   console.line(text::kMaterialLine.view());
   console.write(text::kMaterialPrompt.view());
   s.PARMAT = integer_answer(answers);
   console.line(text::kAfterMaterialLine.view());
-  set_up_group_b(s);
+  set_up_material_landing_and_axle(s);
   console.write(text::kRootThicknessPrompt.view());
   store_in_cm(s.DELN, real_answer(answers));
   console.write(text::kEndThicknessPrompt.view());

@@ -2,9 +2,9 @@
 //
 // Asks the questions on `console`, reads the answers from `answers`, and sets in the
 // record: the answers (spring dimensions converted from mm to cm), the tyre data and
-// the first trial load (group A, after the wing area), the material properties, the
-// landing speed, the load shares, the landing case, the number of points and the
-// wheel axle (group B, after the material answer). An unreadable answer, or a failing
+// the first trial load (after the wing area), the material properties, the landing
+// speed, the load shares, the landing case, the number of points and the wheel axle
+// (after the material answer). An unreadable answer, or a failing
 // landing-speed formula, stops the run with its run-time error code.
 #pragma once
 
@@ -18,10 +18,14 @@ namespace vimtak {
 
 void READDATA(CALCSTATE& s, AnswerReader& answers, Console& console);
 
-// The set-up groups on their own, for a caller that has the answers already.
-void set_up_group_a(CALCSTATE& s);
-void set_up_group_b(CALCSTATE& s);
-// The landing case (part of group B): L and VY from PRPOS and VYE.
+// The two set-ups on their own, for a caller that has the answers already. After the
+// wing area: the first trial load PYMAX from GS, the load steps KP and the tyre's data.
+void set_up_trial_load_and_tyre(CALCSTATE& s);
+// After the material answer: the material, the landing speed, the load shares, the
+// safety factor, the landing case, the number of points and the wheel axle.
+void set_up_material_landing_and_axle(CALCSTATE& s);
+// The landing case (a part of the set-up after the material): L and VY from PRPOS and
+// VYE.
 void set_landing_case(CALCSTATE& s);
 
 // The nine answers as the dialog reads them (dimensions in mm).

@@ -135,9 +135,9 @@ ReportFault fault_without_table(const Lines& lines) {
     else if (!is_credit(line))
       other_text = true;
   }
-  if (!any_text) return ReportFault::kEmpty;
-  if (other_text) return ReportFault::kNoPointTable;
-  return warning ? ReportFault::kFoldOver : ReportFault::kCreditsOnly;
+  if (!any_text) return ReportFault::Empty;
+  if (other_text) return ReportFault::NoPointTable;
+  return warning ? ReportFault::FoldOver : ReportFault::CreditsOnly;
 }
 
 // Where an answer stands: on the line that starts with `line_start`, after `label`
@@ -193,12 +193,12 @@ std::optional<ReportProblem> read_inputs(const Lines& lines, std::size_t header,
     const AnswerLine& answer = kAnswerLines[k];
     const std::string_view name = answer.spelled.empty() ? kAnswerNames[k].name : answer.spelled;
     const auto at = find_line_starting(lines, header, answer.line_start);
-    if (!at) return ReportProblem{ReportFault::kNoInput, 0, 0, name};
+    if (!at) return ReportProblem{ReportFault::NoInput, 0, 0, name};
     auto field = answer_field(lines[*at], answer, kAnswerNames[k].kind == AnswerKind::Integer);
-    if (!field) return ReportProblem{ReportFault::kMalformedValues, line_number(*at), 0, name};
+    if (!field) return ReportProblem{ReportFault::MalformedValues, line_number(*at), 0, name};
     if (answer.field == &DesignInputs::PARMAT &&
         material_of(static_cast<std::int16_t>(field->value)) == nullptr)
-      return ReportProblem{ReportFault::kUnknownMaterial, line_number(*at)};
+      return ReportProblem{ReportFault::UnknownMaterial, line_number(*at)};
     inputs.*answer.field = std::move(*field);
   }
   return std::nullopt;
@@ -208,10 +208,10 @@ std::optional<ReportProblem> read_pymax(const Lines& lines, std::size_t header,
                                         DesignValues& design) {
   const std::string_view label = label::kPymaxLine.view();
   const auto at = find_line_starting(lines, header, label);
-  if (!at) return ReportProblem{ReportFault::kNoPymax};
+  if (!at) return ReportProblem{ReportFault::NoPymax};
   const auto after_label = words(lines[*at].substr(label.size()));
   const auto pymax = after_label.empty() ? std::nullopt : number(after_label.front());
-  if (!pymax) return ReportProblem{ReportFault::kMalformedValues, line_number(*at)};
+  if (!pymax) return ReportProblem{ReportFault::MalformedValues, line_number(*at)};
   design.PYMAX = *pymax;
   return std::nullopt;
 }
@@ -220,11 +220,11 @@ std::optional<ReportProblem> read_pymax(const Lines& lines, std::size_t header,
 std::optional<ReportProblem> read_margins(const Lines& lines, std::size_t header,
                                           DesignValues& design) {
   const auto columns = find_line(lines, header, label::kMarginsColumns.view());
-  if (!columns || *columns + 1 >= header) return ReportProblem{ReportFault::kNoMargins};
+  if (!columns || *columns + 1 >= header) return ReportProblem{ReportFault::NoMargins};
   const std::size_t at = *columns + 1;
   const auto values = numbers(lines[at]);
   if (!values || values->size() != 5)
-    return ReportProblem{ReportFault::kMalformedValues, line_number(at)};
+    return ReportProblem{ReportFault::MalformedValues, line_number(at)};
   design.NY = (*values)[0];
   design.GRES = (*values)[1];
   design.SMAXMAX = (*values)[3];
@@ -251,9 +251,9 @@ std::optional<ReportProblem> read_point_table(const Lines& lines, std::size_t he
   std::size_t at = header + 1;
   while (at < lines.size() && is_blank(lines[at])) ++at;
   for (int I = 1; I <= KT; ++I, ++at) {
-    if (at >= lines.size()) return ReportProblem{ReportFault::kShortTable, 0, I - 1};
+    if (at >= lines.size()) return ReportProblem{ReportFault::ShortTable, 0, I - 1};
     const auto row = point_row(lines[at], I);
-    if (!row) return ReportProblem{ReportFault::kMalformedRow, line_number(at), I};
+    if (!row) return ReportProblem{ReportFault::MalformedRow, line_number(at), I};
     points[I - 1] = *row;
   }
   return std::nullopt;
@@ -263,35 +263,35 @@ std::optional<ReportProblem> read_point_table(const Lines& lines, std::size_t he
 
 std::string describe(const ReportProblem& problem) {
   switch (problem.fault) {
-    case ReportFault::kEmpty:
+    case ReportFault::Empty:
       return "the report is empty: no point table";
-    case ReportFault::kFoldOver:
+    case ReportFault::FoldOver:
       return "no point table: the run ended in fold-over (the report holds only the warning "
              "and the credit lines)";
-    case ReportFault::kCreditsOnly:
+    case ReportFault::CreditsOnly:
       return "no point table: the report holds only the credit lines";
-    case ReportFault::kNoPointTable:
+    case ReportFault::NoPointTable:
       return "no point table in the report";
-    case ReportFault::kNoInput:
+    case ReportFault::NoInput:
       return "no line of the answer " + std::string(problem.answer) + "= above the point table";
-    case ReportFault::kUnknownMaterial:
+    case ReportFault::UnknownMaterial:
       return "the material code parmat= names none of the materials 1 to " +
              std::to_string(kMaterials.size());
-    case ReportFault::kNotCp866:
+    case ReportFault::NotCp866:
       return "the report is not in code page 866: it is UTF-8 with a character that no report "
              "of vimtak holds";
-    case ReportFault::kNoPymax:
+    case ReportFault::NoPymax:
       return "no design load line (Pymax=) above the point table";
-    case ReportFault::kNoMargins:
+    case ReportFault::NoMargins:
       return "no line of load factor, spring mass, stress and margin above the point table";
-    case ReportFault::kMalformedValues:
+    case ReportFault::MalformedValues:
       if (!problem.answer.empty())
         return "malformed line of the answer " + std::string(problem.answer) + "=";
       return "malformed line of design values";
-    case ReportFault::kMalformedRow:
+    case ReportFault::MalformedRow:
       return "malformed point-table row: point " + std::to_string(problem.row) +
              " and eight numbers expected";
-    case ReportFault::kShortTable:
+    case ReportFault::ShortTable:
       return "the report ends after " + std::to_string(problem.row) + " of the " +
              std::to_string(KT) + " point-table rows";
   }
@@ -301,7 +301,7 @@ std::string describe(const ReportProblem& problem) {
 ReportReading read_report(std::string_view bytes) {
   const auto cp866 = report_in_cp866(bytes);
   if (const auto* foreign = std::get_if<ForeignCharacter>(&cp866))
-    return ReportProblem{ReportFault::kNotCp866, foreign->line};
+    return ReportProblem{ReportFault::NotCp866, foreign->line};
   return read_cp866_report(std::get<std::string>(cp866));
 }
 

@@ -72,25 +72,25 @@ struct LegReport {
 };
 
 enum class ReportFault {
-  kEmpty,            // nothing but blank lines
-  kFoldOver,         // only the warning and the credit lines: the spring folded over
-  kCreditsOnly,      // only the credit lines
-  kNoPointTable,     // some other text without the point-table header
-  kNoInput,          // no line of one of the nine answers above the table
-  kUnknownMaterial,  // the material code names no material
-  kNotCp866,         // UTF-8 with a character no report holds (line: its line)
-  kNoPymax,          // no design-load line above the table
-  kNoMargins,        // no margins heading (or no line after it) above the table
-  kMalformedValues,  // the design-load or the margins value line is not as written
-  kMalformedRow,     // a line where a table row should be is not that row
-  kShortTable,       // the file ends before the twelfth row
+  Empty,            // nothing but blank lines
+  FoldOver,         // only the warning and the credit lines: the spring folded over
+  CreditsOnly,      // only the credit lines
+  NoPointTable,     // some other text without the point-table header
+  NoInput,          // no line of one of the nine answers above the table
+  UnknownMaterial,  // the material code names no material
+  NotCp866,         // UTF-8 with a character no report holds (line: its line)
+  NoPymax,          // no design-load line above the table
+  NoMargins,        // no margins heading (or no line after it) above the table
+  MalformedValues,  // the design-load or the margins value line is not as written
+  MalformedRow,     // a line where a table row should be is not that row
+  ShortTable,       // the file ends before the twelfth row
 };
 
 struct ReportProblem {
-  ReportFault fault = ReportFault::kNoPointTable;
+  ReportFault fault = ReportFault::NoPointTable;
   int line = 0;  // 1-based report line at fault; 0 when the fault is the whole file's
-  int row = 0;   // kMalformedRow: the point expected; kShortTable: the rows read
-  std::string_view answer = {};  // kNoInput and kMalformedValues of an answer: its name
+  int row = 0;   // MalformedRow: the point expected; ShortTable: the rows read
+  std::string_view answer = {};  // NoInput and MalformedValues of an answer: its name
 };
 
 // One line of plain English for the problem, without file name or line number.

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/run_error.h"
+#include "spring/deflection_record.h"
 #include "spring/segment_integrals.h"
 
 namespace vimtak {

@@ -33,14 +33,6 @@ Outcome DEFLECTION(CALCSTATE& s);
 // deflected again one by one with DEFLECTION, which stops where such a failure occurs.
 bool deflect_two(CALCSTATE& a, CALCSTATE& b, Outcome& a_outcome, Outcome& b_outcome);
 
-// The load step of a trial: DPY = PYMAX / KP.
-void set_load_step(CALCSTATE& s);
-
-// Copies into `to` what DEFLECTION wrote into `from` with the given outcome (points 1 to
-// KT; DYM and DXM only when it completed): `to` is then as if it had been deflected
-// itself, given that it holds the same quantities that DEFLECTION reads.
-void take_deflection(CALCSTATE& to, const CALCSTATE& from, Outcome outcome);
-
 // Whether a segment whose span value is `RZY` (cm2) stands vertical: RZY is 0 or
 // within 0.0001 of it, the bound held at extended precision (slightly below the
 // 64-bit number nearest to 0.0001, which therefore lies outside).

@@ -1,7 +1,4 @@
-// What DEFLECTION reads from the record and what it leaves there, apart from the
-// analysis itself: the trial's load step, and the copy of one analysis's results into
-// another record.
-#include "spring/deflection.h"
+#include "spring/deflection_record.h"
 
 namespace vimtak {
 

@@ -27,7 +27,7 @@ struct EndingCase {
   bool summary;                  // the eleven-line summary is printed
   std::string console_warnings;  // the final section's console lines
   std::size_t report_lines;
-  bool warning_in_body;  // line W stands as line 18 of the report
+  bool warning_in_body;  // the warning line stands as line 18 of the report
 };
 
 void PrintTo(const EndingCase& c, std::ostream* out) {

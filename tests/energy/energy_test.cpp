@@ -18,10 +18,10 @@ CALCSTATE trial(std::int16_t prpos) {
   s.PRPOS = prpos;
   s.GS = 600;
   s.SKR = 10;
-  set_up_group_a(s);
+  set_up_trial_load_and_tyre(s);
   s.PO = 2;
   s.PARMAT = 3;
-  set_up_group_b(s);
+  set_up_material_landing_and_axle(s);
   s.PYMAX = 421;
   s.DPY = 4.21;
   s.Y0[1] = 0;

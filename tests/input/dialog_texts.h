@@ -36,9 +36,10 @@ inline const std::string kEndWidthPrompt =
     cp866("Конечная ширина рессоры у узла крепления колеса, мм bk =");
 
 // What the dialog writes, in order, cut where it next waits for an answer; piece 5,
-// the line of two spaces after the material answer, is followed by set-up group B.
+// the line of two spaces after the material answer, is followed by the set-up of the
+// material, the landing and the wheel axle.
 //   0 landing case   1 weight   2 wing area   3 tyre pressure   4 material
-//   5 the two-space line after the material answer (then group B)
+//   5 the two-space line after the material answer (then the set-up after it)
 //   6 root thickness   7 end thickness   8 root width   9 end width
 inline std::vector<std::string> dialog_pieces() {
   return {kLandingCaseLine + kCrLf + kLandingCasePrompt,

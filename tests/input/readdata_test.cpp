@@ -252,7 +252,7 @@ TEST(DialogAtConsole, ShowsEachQuestionBeforeWaitingForItsAnswer) {
 }
 
 // ---------------------------------------------------------------------------------
-// The set-up groups on their own
+// The two set-ups on their own
 
 struct MaterialCase {
   std::int16_t PARMAT;
@@ -271,7 +271,7 @@ TEST_P(MaterialTable, GivesTheMaterialsProperties) {
   s.GS = 600;
   s.SKR = 10;
   s.PARMAT = c.PARMAT;
-  set_up_group_b(s);
+  set_up_material_landing_and_axle(s);
   EXPECT_EQ(s.E.value(), c.E);
   EXPECT_EQ(s.GAM.value(), c.GAM);
   EXPECT_EQ(s.SB.value(), c.SB);
@@ -308,7 +308,7 @@ TEST_P(LandingSpeed, IsTheFormulaInExtendedPrecision) {
   s.GS = c.GS;
   s.SKR = c.SKR;
   s.PARMAT = 3;
-  set_up_group_b(s);
+  set_up_material_landing_and_axle(s);
   EXPECT_EQ(s.VYE.value(), landing_speed(c.GS, c.SKR));
   EXPECT_NEAR(s.VYE.value(), 0.51 * std::pow(c.GS * 9.81 / c.SKR, 0.25), 1e-12);
 }
@@ -326,7 +326,7 @@ TEST(LandingSpeed, OfAnEightHundredKilogramAircraftOnTenSquareMetres) {
   s.GS = 800;
   s.SKR = 10;
   s.PRPOS = 0;
-  set_up_group_b(s);
+  set_up_material_landing_and_axle(s);
   EXPECT_NEAR(s.VYE.value(), 2.70, 0.005);
   EXPECT_NEAR(s.VY.value(), 3.24, 0.005);
 }
@@ -348,7 +348,7 @@ TEST_P(LandingCase, SetsLiftShareAndLandingSpeed) {
   s.GS = 800;
   s.SKR = 10;
   s.PRPOS = c.PRPOS;
-  set_up_group_b(s);
+  set_up_material_landing_and_axle(s);
   const double VYE = landing_speed(800, 10);
   ASSERT_EQ(s.VYE.value(), VYE);
   if (c.operational) {
@@ -370,12 +370,12 @@ INSTANTIATE_TEST_SUITE_P(Answers, LandingCase,
                            return (p < 0 ? "minus_" : "") + std::to_string(std::abs(p));
                          });
 
-TEST(SetUpGroupB, FixedConstantsAndWheelAxle) {
+TEST(SetUpAfterTheMaterial, FixedConstantsAndWheelAxle) {
   CALCSTATE s{};
   s.GS = 600;
   s.SKR = 10;
   s.PARMAT = 1;
-  set_up_group_b(s);
+  set_up_material_landing_and_axle(s);
   EXPECT_EQ(s.KX.value(), 0.25);
   EXPECT_EQ(s.KZ.value(), 0.0);
   EXPECT_EQ(s.F.value(), 1.5);
@@ -384,12 +384,12 @@ TEST(SetUpGroupB, FixedConstantsAndWheelAxle) {
   EXPECT_EQ(s.YKOL.value(), 0.0);
 }
 
-class SetUpGroupA : public ::testing::TestWithParam<double> {};
+class SetUpAfterTheWingArea : public ::testing::TestWithParam<double> {};
 
-TEST_P(SetUpGroupA, FirstTrialLoadIsFourTimesTheWeight) {
+TEST_P(SetUpAfterTheWingArea, FirstTrialLoadIsFourTimesTheWeight) {
   CALCSTATE s{};
   s.GS = GetParam();
-  set_up_group_a(s);
+  set_up_trial_load_and_tyre(s);
   EXPECT_EQ(s.PYMAX.value(), 4.0 * GetParam());
   EXPECT_EQ(s.KP, 100);
   EXPECT_EQ(s.AMD.value(), 303.0);
@@ -398,7 +398,7 @@ TEST_P(SetUpGroupA, FirstTrialLoadIsFourTimesTheWeight) {
   EXPECT_EQ(s.POZ.value(), 2.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Weights, SetUpGroupA,
+INSTANTIATE_TEST_SUITE_P(Weights, SetUpAfterTheWingArea,
                          ::testing::Values(600.0, 800.5, 0.1, -3.0, 0.0, 1e300));
 
 }  // namespace

@@ -1,6 +1,6 @@
-// The report file: OUT1's body, line W, the warning and the credit lines, written
-// through the report file into a temporary directory and read back byte for byte, and
-// the same into memory.
+// The report file: OUT1's body, its warning line, the warning and the credit lines,
+// written through the report file into a temporary directory and read back byte for
+// byte, and the same into memory.
 #include "output/report.h"
 
 #include <gtest/gtest.h>
@@ -64,7 +64,8 @@ std::vector<std::string> credit_lines() {
           sp(45) + "проф., д.т.н. Г.Д. Невлоц"};
 }
 
-// Body lines 1 to 52 for record_with_results(), line W included when asked, as UTF-8.
+// Body lines 1 to 52 for record_with_results(), the body's warning line included when
+// asked, as UTF-8.
 std::vector<std::string> expected_body(bool with_warning) {
   std::vector<std::string> lines = {
       sp(5) + "\"" + "ПРОЕКТИРОВОЧНЫЙ РАСЧЕТ ОСНОВНОЙ СТОЙКИ ШАССИ РЕССОРНОГО ТИПА",
@@ -85,7 +86,7 @@ std::vector<std::string> expected_body(bool with_warning) {
       "  Начальная ширина рессоры у заделки на фюзеляже bn=" + std::string(" 60") + " мм",
       "  Конечная ширина рессоры у узла крепления колеса bk=" + std::string(" 40") + " мм",
       sp(2),
-      // line W goes here
+      // the body's warning line goes here
       sp(2),
       "  Максимальная вертикальная нагрузка на колесо кг  Pymax=" + std::string(" 1468") + " кг",
       sp(2),
@@ -159,7 +160,7 @@ TEST(Out1, ChangesNothingButTheRowCounter) {
   EXPECT_EQ(std::memcmp(&before, &s, sizeof s), 0);
 }
 
-// A change to the record and the body lines (numbered 1 to 52, no line W) it changes.
+// A change to the record and the body lines (numbered 1 to 52, no warning line) it changes.
 struct BodyCase {
   const char* name;
   void (*change)(CALCSTATE&);

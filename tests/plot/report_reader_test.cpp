@@ -299,14 +299,14 @@ const std::string kGoodRow5 = "   5    469    148    506    231     37     83   
 INSTANTIATE_TEST_SUITE_P(
     ReportReader, ReportFaults,
     ::testing::Values(
-        FaultCase{"empty file", [] { return std::string(); }, ReportFault::kEmpty, 0, 0},
-        FaultCase{"blank lines", [] { return std::string("  \r\n \r\n\r\n"); }, ReportFault::kEmpty,
+        FaultCase{"empty file", [] { return std::string(); }, ReportFault::Empty, 0, 0},
+        FaultCase{"blank lines", [] { return std::string("  \r\n \r\n\r\n"); }, ReportFault::Empty,
                   0, 0},
         FaultCase{"fold-over", [] { return fixture_bytes("fold_steel_thin.report"); },
-                  ReportFault::kFoldOver, 0, 0},
+                  ReportFault::FoldOver, 0, 0},
         FaultCase{"credits only", [] { return fixture_bytes("credits_only.report"); },
-                  ReportFault::kCreditsOnly, 0, 0},
-        FaultCase{"other text", [] { return std::string("hello\r\n"); }, ReportFault::kNoPointTable,
+                  ReportFault::CreditsOnly, 0, 0},
+        FaultCase{"other text", [] { return std::string("hello\r\n"); }, ReportFault::NoPointTable,
                   0, 0},
         FaultCase{"header misspelt",
                   [] {
@@ -314,89 +314,89 @@ INSTANTIATE_TEST_SUITE_P(
                                      "   i     zo     yo     z     y      dz"
                                      "     dy      Sx       SMAX");
                   },
-                  ReportFault::kNoPointTable, 0, 0},
+                  ReportFault::NoPointTable, 0, 0},
         FaultCase{"header with a trailing space",
                   [] {
                     return with_line(small(), kHead + 7,
                                      std::string(label::kTableHeader.view()) + " ");
                   },
-                  ReportFault::kNoPointTable, 0, 0},
+                  ReportFault::NoPointTable, 0, 0},
         FaultCase{"no Pymax line", [] { return without_line(small(), kHead + 1); },
-                  ReportFault::kNoPymax, 0, 0},
+                  ReportFault::NoPymax, 0, 0},
         FaultCase{"Pymax after the table",
                   [] { return without_line(small(), kHead + 1) + up_to_line(small(), kHead + 1); },
-                  ReportFault::kNoPymax, 0, 0},
+                  ReportFault::NoPymax, 0, 0},
         FaultCase{"Pymax not a number",
                   [] {
                     return with_line(small(), kHead + 1,
                                      std::string(label::kPymaxLine.view()) + "  6l2");
                   },
-                  ReportFault::kMalformedValues, kHead + 1, 0},
+                  ReportFault::MalformedValues, kHead + 1, 0},
         FaultCase{"no margins heading", [] { return without_line(small(), kHead + 4); },
-                  ReportFault::kNoMargins, 0, 0},
+                  ReportFault::NoMargins, 0, 0},
         FaultCase{"margins heading just above the table",
                   [] { return without_line(without_line(small(), kHead + 6), kHead + 5); },
-                  ReportFault::kNoMargins, 0, 0},
+                  ReportFault::NoMargins, 0, 0},
         FaultCase{"four margin values",
                   [] {
                     return with_line(small(), kHead + 5,
                                      "     2.85          3.40           58          120.0");
                   },
-                  ReportFault::kMalformedValues, kHead + 5, 0},
+                  ReportFault::MalformedValues, kHead + 5, 0},
         FaultCase{"a letter in a row", [] { return fixture_bytes("malformed_row.report"); },
-                  ReportFault::kMalformedRow, kHead + 13, 5},
+                  ReportFault::MalformedRow, kHead + 13, 5},
         FaultCase{"a row with eight numbers",
                   [] { return with_line(small(), kHead + 13, kGoodRow5.substr(0, 55)); },
-                  ReportFault::kMalformedRow, kHead + 13, 5},
+                  ReportFault::MalformedRow, kHead + 13, 5},
         FaultCase{"a row with ten numbers",
                   [] { return with_line(small(), kHead + 13, kGoodRow5 + "      1.0"); },
-                  ReportFault::kMalformedRow, kHead + 13, 5},
+                  ReportFault::MalformedRow, kHead + 13, 5},
         FaultCase{"a row out of order",
                   [] { return with_line(small(), kHead + 13, "   6" + kGoodRow5.substr(4)); },
-                  ReportFault::kMalformedRow, kHead + 13, 5},
+                  ReportFault::MalformedRow, kHead + 13, 5},
         FaultCase{"a fractional point number",
                   [] { return with_line(small(), kHead + 13, " 5.0" + kGoodRow5.substr(4)); },
-                  ReportFault::kMalformedRow, kHead + 13, 5},
+                  ReportFault::MalformedRow, kHead + 13, 5},
         FaultCase{
             "a value that is not finite",
             [] { return with_line(small(), kHead + 13, kGoodRow5.substr(0, 57) + "     inf"); },
-            ReportFault::kMalformedRow, kHead + 13, 5},
+            ReportFault::MalformedRow, kHead + 13, 5},
         FaultCase{"a blank line inside the table",
-                  [] { return with_line(small(), kHead + 13, "  "); }, ReportFault::kMalformedRow,
+                  [] { return with_line(small(), kHead + 13, "  "); }, ReportFault::MalformedRow,
                   kHead + 13, 5},
         FaultCase{"the table cut after six rows", [] { return up_to_line(small(), kHead + 14); },
-                  ReportFault::kShortTable, 0, 6},
+                  ReportFault::ShortTable, 0, 6},
         FaultCase{"the table cut after the header", [] { return up_to_line(small(), kHead + 8); },
-                  ReportFault::kShortTable, 0, 0},
+                  ReportFault::ShortTable, 0, 0},
         FaultCase{"six rows, then the credits",
                   [] {
                     return up_to_line(small(), kHead + 14) +
                            small().substr(up_to_line(small(), kHead + 21).size());
                   },
-                  ReportFault::kMalformedRow, kHead + 15, 7},
+                  ReportFault::MalformedRow, kHead + 15, 7},
         FaultCase{"no landing case line", [] { return without_line(small(), 5); },
-                  ReportFault::kNoInput, 0, 0, "prpos"},
+                  ReportFault::NoInput, 0, 0, "prpos"},
         FaultCase{"no thickness at the wheel", [] { return without_line(small(), 13); },
-                  ReportFault::kNoInput, 0, 0, "delk"},
+                  ReportFault::NoInput, 0, 0, "delk"},
         FaultCase{"the answers after the table",
                   [] {
                     return small().substr(up_to_line(small(), kHead).size()) +
                            up_to_line(small(), kHead);
                   },
-                  ReportFault::kNoInput, 0, 0, "prpos"},
+                  ReportFault::NoInput, 0, 0, "prpos"},
         FaultCase{"a fractional landing case",
                   [] { return with_line(small(), 5, answer_line(label::kLandingCase, " 1.5")); },
-                  ReportFault::kMalformedValues, 5, 0, "prpos"},
+                  ReportFault::MalformedValues, 5, 0, "prpos"},
         FaultCase{"a letter in the weight",
                   [] {
                     return with_line(small(), 6,
                                      answer_line(label::kWeight, " 5O0") +
                                          std::string(label::kWingArea.view()) + " 9.0 m2");
                   },
-                  ReportFault::kMalformedValues, 6, 0, "Gs"},
+                  ReportFault::MalformedValues, 6, 0, "Gs"},
         FaultCase{"no wing area after the weight",
                   [] { return with_line(small(), 6, answer_line(label::kWeight, "  500")); },
-                  ReportFault::kMalformedValues, 6, 0, "Gs"},
+                  ReportFault::MalformedValues, 6, 0, "Gs"},
         FaultCase{"a comma in the wing area",
                   [] {
                     return with_line(small(), 6,
@@ -404,33 +404,33 @@ INSTANTIATE_TEST_SUITE_P(
                                          std::string(label::kWingArea.view()) + " 9,0" +
                                          std::string(label::kWingAreaUnit.view()));
                   },
-                  ReportFault::kMalformedValues, 6, 0, "Skr"},
+                  ReportFault::MalformedValues, 6, 0, "Skr"},
         FaultCase{"a tyre pressure in words",
                   [] {
                     return with_line(small(), 7,
                                      answer_line(label::kTyrePressure, " two") +
                                          std::string(label::kTyrePressureUnit.view()));
                   },
-                  ReportFault::kMalformedValues, 7, 0, "po"},
+                  ReportFault::MalformedValues, 7, 0, "po"},
         FaultCase{"a thickness without its unit",
                   [] { return with_line(small(), 12, answer_line(label::kRootThickness, " 18")); },
-                  ReportFault::kMalformedValues, 12, 0, "deln"},
+                  ReportFault::MalformedValues, 12, 0, "deln"},
         FaultCase{"two numbers for a width",
                   [] {
                     return with_line(
                         small(), 15,
                         answer_line(label::kRootWidth, " 55 56") + std::string(label::kMm.view()));
                   },
-                  ReportFault::kMalformedValues, 15, 0, "bn"},
+                  ReportFault::MalformedValues, 15, 0, "bn"},
         FaultCase{"material code 7",
                   [] { return with_line(small(), 10, answer_line(label::kMaterial2, " 7")); },
-                  ReportFault::kUnknownMaterial, 10, 0},
+                  ReportFault::UnknownMaterial, 10, 0},
         FaultCase{"material code 0",
                   [] { return with_line(small(), 10, answer_line(label::kMaterial2, " 0")); },
-                  ReportFault::kUnknownMaterial, 10, 0},
+                  ReportFault::UnknownMaterial, 10, 0},
         FaultCase{"UTF-8 with a sign no report holds",
                   [] { return with_line(utf8_from_cp866(small()), 3, "  (учебная версия) Ω"); },
-                  ReportFault::kNotCp866, 3, 0}),
+                  ReportFault::NotCp866, 3, 0}),
     [](const ::testing::TestParamInfo<FaultCase>& info) {
       std::string name = info.param.what;
       for (char& c : name) {
@@ -440,22 +440,22 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(ReportReader, DescribesEachFaultInItsOwnWords) {
-  EXPECT_EQ(describe({ReportFault::kFoldOver}),
+  EXPECT_EQ(describe({ReportFault::FoldOver}),
             "no point table: the run ended in fold-over (the report holds only the warning and "
             "the credit lines)");
-  EXPECT_EQ(describe({ReportFault::kCreditsOnly}),
+  EXPECT_EQ(describe({ReportFault::CreditsOnly}),
             "no point table: the report holds only the credit lines");
-  EXPECT_EQ(describe({ReportFault::kMalformedRow, 13, 5}),
+  EXPECT_EQ(describe({ReportFault::MalformedRow, 13, 5}),
             "malformed point-table row: point 5 and eight numbers expected");
-  EXPECT_EQ(describe({ReportFault::kShortTable, 0, 6}),
+  EXPECT_EQ(describe({ReportFault::ShortTable, 0, 6}),
             "the report ends after 6 of the 12 point-table rows");
-  EXPECT_EQ(describe({ReportFault::kNoInput, 0, 0, "delk"}),
+  EXPECT_EQ(describe({ReportFault::NoInput, 0, 0, "delk"}),
             "no line of the answer delk= above the point table");
-  EXPECT_EQ(describe({ReportFault::kMalformedValues, 6, 0, "Gs"}),
+  EXPECT_EQ(describe({ReportFault::MalformedValues, 6, 0, "Gs"}),
             "malformed line of the answer Gs=");
-  EXPECT_EQ(describe({ReportFault::kUnknownMaterial, 10}),
+  EXPECT_EQ(describe({ReportFault::UnknownMaterial, 10}),
             "the material code parmat= names none of the materials 1 to 6");
-  EXPECT_EQ(describe({ReportFault::kNotCp866, 3}),
+  EXPECT_EQ(describe({ReportFault::NotCp866, 3}),
             "the report is not in code page 866: it is UTF-8 with a character that no report of "
             "vimtak holds");
 }

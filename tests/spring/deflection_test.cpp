@@ -15,6 +15,7 @@
 
 #include "core/run_error.h"
 #include "energy/energy.h"
+#include "spring/deflection_record.h"
 #include "spring/stresses.h"
 #include "support/design_fixture.h"
 #include "support/random_designs.h"

@@ -126,7 +126,7 @@ constexpr ReportPlace kReportPlaces[] = {
 constexpr int kBodyLines = 52;
 constexpr int kCreditLines = 3;
 
-// Body line k of a report (k from 18 on, which the warning line W never shifts),
+// Body line k of a report (k from 18 on, which the body's warning line never shifts),
 // counted from the end of the body.
 const std::string& body_line(const std::vector<std::string>& report, int k) {
   return report.at(report.size() - kCreditLines - static_cast<std::size_t>(kBodyLines - k) - 1);
@@ -191,7 +191,7 @@ void expect_ending_as_vimtak(const ResultTable& table, std::size_t i,
 
 void expect_results_as_report(const ResultTable& table, std::size_t i,
                               const std::vector<std::string>& report) {
-  const bool warned = report.size() == kBodyLines + 1 + kCreditLines;  // line W: KS >= 150
+  const bool warned = report.size() == kBodyLines + 1 + kCreditLines;  // the warning line: KS >= 150
   EXPECT_EQ(number(table.at(i, "ks")) >= 150, warned);
   for (const ReportPlace& place : kReportPlaces) {
     const std::vector<std::string> words = words_of(body_line(report, place.body_line));
