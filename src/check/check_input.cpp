@@ -1,63 +1,28 @@
 #include "check/check_input.h"
 
-#include <cstdint>
-#include <functional>
-
 #include "app/design_setup.h"
+#include "core/run_error.h"
+#include "input/answer_names.h"
 #include "input/answer_reader.h"
 #include "input/number_parsing.h"
 
 namespace vimtak::check {
 namespace {
 
-enum class Kind { Integer, Real };
-
-struct InputName {
-  std::string_view name;
-  std::string_view meaning;
-  Kind kind;
-  std::function<void(CheckInputs&, long double)> store;
-};
-
-// The answers in the dialog's order.
-const std::vector<InputName>& input_names() {
-  static const std::vector<InputName> names = {
-      {"prpos", "the landing case", Kind::Integer,
-       [](CheckInputs& in, long double v) { in.answers.prpos = static_cast<std::int16_t>(v); }},
-      {"gs", "the aircraft weight", Kind::Real,
-       [](CheckInputs& in, long double v) { in.answers.gs = static_cast<double>(v); }},
-      {"skr", "the wing area", Kind::Real,
-       [](CheckInputs& in, long double v) { in.answers.skr = static_cast<double>(v); }},
-      {"po", "the tyre pressure", Kind::Real,
-       [](CheckInputs& in, long double v) { in.answers.po = static_cast<double>(v); }},
-      {"parmat", "the spring material", Kind::Integer,
-       [](CheckInputs& in, long double v) { in.answers.parmat = static_cast<std::int16_t>(v); }},
-      {"deln", "the root thickness", Kind::Real,
-       [](CheckInputs& in, long double v) { in.answers.deln = static_cast<double>(v); }},
-      {"delk", "the wheel-end thickness", Kind::Real,
-       [](CheckInputs& in, long double v) { in.answers.delk = static_cast<double>(v); }},
-      {"bn", "the root width", Kind::Real,
-       [](CheckInputs& in, long double v) { in.answers.bn = static_cast<double>(v); }},
-      {"bk", "the wheel-end width", Kind::Real,
-       [](CheckInputs& in, long double v) { in.answers.bk = static_cast<double>(v); }},
-  };
-  return names;
-}
-
 std::string answer_name(std::size_t index) {
-  const InputName& n = input_names()[index];
+  const AnswerName& n = kAnswerNames[index];
   return "answer " + std::to_string(index + 1) + " (" + std::string(n.name) + ", " +
-         std::string(n.meaning) + ")";
+         std::string(n.phrase) + ")";
 }
 
-std::string what_code_means(int code, Kind kind) {
+std::string what_code_means(int code, AnswerKind kind) {
   switch (code) {
-    case 201:
+    case error_code::kRangeCheck:
       return "is not an integer from -32768 to 32767";
-    case 205:
+    case error_code::kOverflow:
       return "is beyond the range of 64-bit numbers";
     default:
-      return kind == Kind::Integer ? "is not an integer" : "is not a number";
+      return kind == AnswerKind::Integer ? "is not an integer" : "is not a number";
   }
 }
 
@@ -69,11 +34,11 @@ constexpr int kLargestInteger = 32767;
 InputReading read_answers_file(int fd) {
   InputReading reading;
   AnswerReader reader(fd);
-  const std::vector<InputName>& names = input_names();
-  for (std::size_t i = 0; i < names.size(); ++i) {
+  for (std::size_t i = 0; i < kAnswerNames.size(); ++i) {
+    const AnswerName& answer_of_dialog = kAnswerNames[i];
     long double value = 0;
     int code = 0;
-    if (names[i].kind == Kind::Integer) {
+    if (answer_of_dialog.kind == AnswerKind::Integer) {
       const IntegerAnswer answer = reader.read_integer();
       value = answer.value;
       code = answer.code;
@@ -83,12 +48,13 @@ InputReading read_answers_file(int fd) {
       code = answer.code;
     }
     if (code != 0) {
-      reading.error =
-          answer_name(i) + " " + what_code_means(code, names[i].kind) +
-          (code == 106 && names[i].kind == Kind::Real ? ", or the input ended before it" : "");
+      const bool ended =
+          code == error_code::kInvalidNumber && answer_of_dialog.kind == AnswerKind::Real;
+      reading.error = answer_name(i) + " " + what_code_means(code, answer_of_dialog.kind) +
+                      (ended ? ", or the input ended before it" : "");
       return reading;
     }
-    names[i].store(reading.inputs, value);
+    store_answer(reading.inputs.answers, answer_of_dialog, value);
   }
   return reading;
 }
@@ -103,18 +69,17 @@ bool is_answer_argument(std::string_view word) {
 
 InputReading read_answer_arguments(const std::vector<std::string_view>& words) {
   InputReading reading;
-  const std::vector<InputName>& names = input_names();
-  std::vector<bool> given(names.size(), false);
+  std::vector<bool> given(kAnswerNames.size(), false);
   for (const std::string_view word : words) {
     const std::size_t equals = word.find('=');
     const std::string_view name = word.substr(0, equals);
     const std::string_view value = word.substr(equals + 1);
-    std::size_t index = 0;
-    while (index < names.size() && names[index].name != name) ++index;
-    if (index == names.size()) {
+    const AnswerName* answer = answer_named(name);
+    if (answer == nullptr) {
       reading.error = "unknown answer \"" + std::string(name) + "\"";
       return reading;
     }
+    const auto index = static_cast<std::size_t>(answer - kAnswerNames.data());
     if (given[index]) {
       reading.error = answer_name(index) + " is given twice";
       return reading;
@@ -122,11 +87,12 @@ InputReading read_answer_arguments(const std::vector<std::string_view>& words) {
     given[index] = true;
     long double number = 0;
     int code = 0;
-    if (names[index].kind == Kind::Integer) {
+    if (answer->kind == AnswerKind::Integer) {
       const IntegerToken token = parse_integer_token(value);
       number = token.value;
       code = token.code;
-      if (code == 0 && (token.value < kLeastInteger || token.value > kLargestInteger)) code = 201;
+      if (code == 0 && (token.value < kLeastInteger || token.value > kLargestInteger))
+        code = error_code::kRangeCheck;
     } else {
       const RealToken token = parse_real_token(value);
       number = token.value;
@@ -134,12 +100,12 @@ InputReading read_answer_arguments(const std::vector<std::string_view>& words) {
     }
     if (code != 0) {
       reading.error = answer_name(index) + ": \"" + std::string(value) + "\" " +
-                      what_code_means(code, names[index].kind);
+                      what_code_means(code, answer->kind);
       return reading;
     }
-    names[index].store(reading.inputs, number);
+    store_answer(reading.inputs.answers, *answer, number);
   }
-  for (std::size_t i = 0; i < names.size(); ++i) {
+  for (std::size_t i = 0; i < kAnswerNames.size(); ++i) {
     if (!given[i]) {
       reading.error = answer_name(i) + " is missing";
       return reading;
@@ -165,7 +131,8 @@ std::string read_own_leg_arguments(const std::vector<std::string_view>& words,
     if (slot) return named + " is given twice";
     const RealToken token = parse_real_token(value);
     if (token.code != 0)
-      return named + ": \"" + std::string(value) + "\" " + what_code_means(token.code, Kind::Real);
+      return named + ": \"" + std::string(value) + "\" " +
+             what_code_means(token.code, AnswerKind::Real);
     slot = static_cast<double>(token.value);
   }
   const std::optional<DesignFault> fault = design_fault(inputs.overrides, inputs.answers.parmat);

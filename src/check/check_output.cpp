@@ -8,6 +8,7 @@
 
 #include "core/run_error.h"
 #include "core/shortest_text.h"
+#include "input/answer_names.h"
 
 namespace vimtak::check {
 namespace {
@@ -432,9 +433,7 @@ std::string boolean(bool value) {
 std::string check_json(const CheckReport& report, const CheckInputs& inputs) {
   const DesignAnswers& a = inputs.answers;
   JsonObject design;
-  design.add("prpos", a.prpos).add("gs", a.gs).add("skr", a.skr).add("po", a.po);
-  design.add("parmat", a.parmat).add("deln", a.deln).add("delk", a.delk).add("bn", a.bn);
-  design.add("bk", a.bk);
+  for (const AnswerName& answer : kAnswerNames) design.add(answer.name, answer_value(a, answer));
   // The leg and material of one's own, as given (mm, kg/mm², g/cm³).
   for (const OverrideInput& input : kOverrideInputs)
     if (const std::optional<double>& value = inputs.overrides.*input.value)
