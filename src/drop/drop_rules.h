@@ -1,0 +1,44 @@
+// The drop tests of the landing rules for small aeroplanes (the CS-23 / 14 CFR 23 rules
+// 23.723 to 23.727), as the drop simulates them.
+//
+// - Limit drop: from h = 3.6 (W/S)^(1/2) inches, W/S the wing loading in lb/ft2, h not
+//   less than 9.2 and not more than 18.7 inches; a wing lift of 2/3 of the weight.
+// - Reserve energy drop: from 1.44 h, lift equal to the weight.
+// - Ultimate drop: from 2.25 h, lift 2/3 of the weight.
+// The impact velocity is (2 g h)^(1/2).
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace vimtak::drop {
+
+// The acceleration of gravity of the method's formulas, m/s2.
+inline constexpr double kGravity = 9.81;
+
+inline constexpr double kHeightFactor = 3.6;         // inches per (lb/ft2)^(1/2)
+inline constexpr double kLowestLimitHeight = 9.2;    // inches
+inline constexpr double kHighestLimitHeight = 18.7;  // inches
+inline constexpr double kLimitLift = 2.0 / 3.0;
+inline constexpr double kReserveHeightFactor = 1.44;
+inline constexpr double kUltimateHeightFactor = 2.25;
+
+enum class DropCase { Limit, Reserve, Ultimate };
+
+std::optional<DropCase> drop_case_named(std::string_view name);
+std::string_view name_of(DropCase drop_case);
+
+// The wing loading W/S in lb/ft2 of a mass in kg on a wing area in m2.
+double wing_loading_lb_ft2(double mass_kg, double area_m2);
+
+// The limit drop height in mm: 3.6 (W/S)^(1/2) inches held between 9.2 and 18.7.
+double limit_drop_height_mm(double mass_kg, double area_m2);
+
+// The case's height in mm from the limit height, and its lift share.
+double case_height_mm(DropCase drop_case, double limit_height_mm);
+double case_lift(DropCase drop_case);
+
+// (2 g h)^(1/2), m/s, of a height in mm.
+double impact_velocity(double height_mm);
+
+}  // namespace vimtak::drop
