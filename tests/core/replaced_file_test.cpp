@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/program_start.h"
@@ -74,6 +76,54 @@ TEST_F(ReplacedFileTest, CommitReplacesTheTargetWholeAndLeavesNoTemporary) {
   ASSERT_EQ(out.write("picture"), 0);
   ASSERT_EQ(out.commit(), 0);
   EXPECT_EQ(contents(target_), "new picture");
+  EXPECT_EQ(names_in(dir_.path()), std::vector<std::string>{"picture.svg"});
+}
+
+// A reader beside the writer, as a viewer that reloads a picture while a tool replaces
+// it again and again: each time it opens the target, the target is there and holds one
+// version whole, never none and never part of one.
+TEST_F(ReplacedFileTest, AReaderBesideItAlwaysFindsTheTargetWhole) {
+  constexpr int kReplacements = 1500;
+  constexpr std::size_t kSize = 6000;  // more than one page, written in one piece
+  const auto version = [](int k) { return std::string(kSize, static_cast<char>('a' + k % 26)); };
+  put(target_, version(0));
+  std::atomic<bool> writing{true};
+  long reads = 0;
+  long missing = 0;
+  long torn = 0;
+  std::thread reader([&] {
+    std::string bytes;
+    while (writing.load()) {
+      const int fd = ::open(target_.c_str(), O_RDONLY | O_CLOEXEC);
+      ++reads;
+      if (fd < 0) {
+        ++missing;
+        continue;
+      }
+      bytes.clear();
+      char block[8192];
+      for (ssize_t n; (n = ::read(fd, block, sizeof block)) > 0;)
+        bytes.append(block, static_cast<std::size_t>(n));
+      ::close(fd);
+      const bool whole =
+          bytes.size() == kSize && bytes.find_first_not_of(bytes.front()) == std::string::npos;
+      if (!whole) ++torn;
+    }
+  });
+  int failed = 0;
+  for (int k = 1; k <= kReplacements && failed == 0; ++k) {
+    ReplacedFile out(target_.string());
+    failed = out.open();
+    if (failed == 0) failed = out.write(version(k));
+    if (failed == 0) failed = out.commit();
+  }
+  writing = false;
+  reader.join();
+  EXPECT_EQ(failed, 0);
+  EXPECT_EQ(missing, 0) << "of " << reads << " reads";
+  EXPECT_EQ(torn, 0) << "of " << reads << " reads";
+  EXPECT_GT(reads, kReplacements) << "the reader ran beside every replacement";
+  EXPECT_EQ(contents(target_), version(kReplacements));
   EXPECT_EQ(names_in(dir_.path()), std::vector<std::string>{"picture.svg"});
 }
 
