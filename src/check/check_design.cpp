@@ -28,7 +28,30 @@ std::string mm(double length) {
 
 }  // namespace
 
+std::string section_fault(const CALCSTATE& model) {
+  bool positive = true;
+  // D and B: each segment's mean thickness and width, and the root's own at KT.
+  for (int i = 2; i <= model.KT; ++i) positive = positive && model.D[i] > 0 && model.B[i] > 0;
+  if (positive) return "";
+  // The sections run linearly between the answers at the root and the wheel end, so
+  // one of those is at fault.
+  std::string given;
+  const std::pair<const char*, double> ends[] = {{"deln", model.DELN.value() * 10},
+                                                 {"delk", model.DELK.value() * 10},
+                                                 {"bn", model.BN.value() * 10},
+                                                 {"bk", model.BK.value() * 10}};
+  for (const auto& [name, value] : ends) {
+    if (value > 0) continue;
+    char text[64];
+    std::snprintf(text, sizeof text, "%s%s=%g mm", given.empty() ? "" : ", ", name, value);
+    given += text;
+  }
+  return "A section of the spring is 0 or below (" + given +
+         "): the exact beam, its energy balance and the screen are not computed.";
+}
+
 std::vector<std::string> remarks_of(const CheckReport& report) {
+  if (!report.not_computed.empty()) return {report.not_computed};
   std::vector<std::string> remarks;
   const Ending ending = report.run.ending;
   const bool exact_balances = report.exact_balanced.end == BalanceEnd::Solved;
@@ -85,18 +108,24 @@ CheckReport check_method_run(const MethodRun& run) {
   report.method_load = method.PYMAX.value();
   if (run.ending == Ending::NotConverged) report.method_load = method.PYMAX + method.DPY;
 
-  ExactBeam beam(beam_of(model));
   if (run.ending != Ending::FoldOver)
     report.at_method = method_state_at(model, report.method_load).state;
+  // The method's load is a good guess for its balance, and that for the exact one.
+  report.method_balanced =
+      solve_balance([&](double load) { return method_state_at(model, load); }, report.method_load);
+  report.not_computed = section_fault(model);
+  if (!report.not_computed.empty()) {
+    report.remarks = remarks_of(report);
+    return report;
+  }
+
+  ExactBeam beam(beam_of(model));
   BeamSolution solution;
   const CurveState exact = exact_state_at(model, beam, report.method_load, &solution);
   report.exact = exact.state;
   report.exact_end = exact.solver;
   if (report.exact) report.exact_solution = solution;
 
-  // The method's load is a good guess for its balance, and that for the exact one.
-  report.method_balanced =
-      solve_balance([&](double load) { return method_state_at(model, load); }, report.method_load);
   const double exact_guess = report.method_balanced.end == BalanceEnd::Solved
                                  ? report.method_balanced.load
                                  : report.method_load;

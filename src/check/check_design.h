@@ -41,6 +41,9 @@ struct CheckReport {
   std::optional<BeamSolution> exact_solution;
   BalanceSolution method_balanced, exact_balanced;
   Screen screen;
+  // Why the exact beam, its balance and the screen are not computed, in a sentence;
+  // empty when they are (see section_fault).
+  std::string not_computed;
   // What the method gives that the exact beam does not share, in sentences.
   std::vector<std::string> remarks;
   // CalculiX's answer at method_load, when asked for (--ccx) and solved.
@@ -52,6 +55,13 @@ struct CheckReport {
 // exact balance has a solution, an accepted load without an exact balance, a method's
 // curve that folds over before it balances.
 std::vector<std::string> remarks_of(const CheckReport& report);
+
+// A spring with a section of 0 or below (a segment's mean thickness or width, or the
+// root's, from the answers at the root and the wheel end) has no bending stiffness,
+// or a negative one, and the exact beam of it folds over on itself: the sentence that says so and
+// names the answers at fault, or "" for a spring whose every section is above 0. The
+// method's part stays as vimtak computes it, with its own balance.
+std::string section_fault(const CALCSTATE& model);
 
 // The method's part alone: the stages on a fresh record (app/method_run.h). Empty when a
 // floating-point exception was raised on the way (the design stops vimtak with a run-time error).

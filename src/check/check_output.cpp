@@ -16,6 +16,11 @@ namespace {
 // N·m per kg·cm, as the method turns its spring work into N·m.
 constexpr double kNewtonMetresPerKgCm = 0.0981;
 
+// Why the exact part of a check is not computed (CheckReport::not_computed), in the
+// table's lines and as the JSON's reason.
+constexpr const char* kNotComputedText = "a section of the spring is 0 or below";
+constexpr const char* kNotComputedKey = "section-not-positive";
+
 struct Quantity {
   const char* key;    // JSON key
   const char* label;  // table label, unit included
@@ -198,6 +203,7 @@ std::string screen_text(const CheckReport& report) {
   std::string out =
       "Airworthiness screen on the exact spring curve (14 CFR / CS-23 style landing "
       "cases; a screen, not a finding of compliance):\n";
+  if (!report.not_computed.empty()) return out + "  not computed: " + kNotComputedText + "\n";
   std::string velocity =
       "  limit descent velocity 0.51 (Mg/S)^1/4 = " + fixed(sc.descent_velocity, 3) +
       " m/s, rules 2.13 to 3.05 m/s: ";
@@ -300,7 +306,9 @@ std::string check_table(const CheckReport& report) {
         "", 0));
   }
   out += at_load.text();
-  if (!c.exact)
+  if (!report.not_computed.empty())
+    out += std::string("exact beam: not computed: ") + kNotComputedText + "\n";
+  else if (!c.exact)
     out += "exact beam: no shape at " + fixed(report.method_load, 1) +
            " kg: " + beam_end_text(report.exact_end) + "\n";
   if (fe) out += calculix_text(*fe, c.exact);
@@ -322,7 +330,9 @@ std::string check_table(const CheckReport& report) {
   out += balance.text();
   if (report.method_balanced.end != BalanceEnd::Solved)
     out += "method's curve: " + balance_failure_text(report.method_balanced) + "\n";
-  if (report.exact_balanced.end != BalanceEnd::Solved)
+  if (!report.not_computed.empty())
+    out += std::string("exact curve: not computed: ") + kNotComputedText + "\n";
+  else if (report.exact_balanced.end != BalanceEnd::Solved)
     out += "exact curve: " + balance_failure_text(report.exact_balanced) + "\n";
   out += "\n" + screen_text(report);
   if (!report.remarks.empty()) {
@@ -450,7 +460,9 @@ std::string check_json(const CheckReport& report, const CheckInputs& inputs) {
 
   JsonObject exact;
   exact.add("solved", boolean(c.exact.has_value()));
-  if (!c.exact) exact.add("reason", quoted(beam_end_key(report.exact_end)));
+  if (!c.exact)
+    exact.add("reason", quoted(report.not_computed.empty() ? beam_end_key(report.exact_end)
+                                                           : kNotComputedKey));
   std::string exact_json = exact.text();
   if (c.exact) {
     JsonObject differences;
@@ -484,13 +496,19 @@ std::string check_json(const CheckReport& report, const CheckInputs& inputs) {
 
   std::vector<std::string> remarks;
   for (const std::string& r : report.remarks) remarks.push_back(quoted(r));
+  // The groups of a check whose exact part is not computed.
+  const std::string not_computed =
+      JsonObject().add("solved", "false").add("reason", quoted(kNotComputedKey)).text();
+  const std::string not_computed_screen =
+      JsonObject().add("computed", "false").add("reason", quoted(kNotComputedKey)).text();
 
   JsonObject document;
   document.add("design", design.text());
   document.add("method", method_json);
   document.add("method_balanced", balance_json(report.method_balanced));
   document.add("exact", exact_json);
-  document.add("exact_balanced", balance_json(report.exact_balanced));
+  document.add("exact_balanced",
+               report.not_computed.empty() ? balance_json(report.exact_balanced) : not_computed);
   if (report.calculix) {
     const CalculixAnswer& fe = *report.calculix;
     JsonObject calculix;
@@ -510,7 +528,7 @@ std::string check_json(const CheckReport& report, const CheckInputs& inputs) {
     calculix.add("difference_percent", differences.text());
     document.add("calculix", calculix.text());
   }
-  document.add("screen", screen.text());
+  document.add("screen", report.not_computed.empty() ? screen.text() : not_computed_screen);
   document.add("remarks", json_array(remarks));
   return document.text() + "\n";
 }

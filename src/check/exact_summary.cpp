@@ -33,6 +33,7 @@ ExactSummary exact_summary(const MethodRun& run) {
   if (run.ending != Ending::Converged) return summary;
   const FloatingPointStopPaused paused;
   const CheckReport report = check_method_run(run);
+  if (!report.not_computed.empty()) return summary;
   summary.computed = true;
   if (report.exact) {
     summary.shaped = true;

@@ -12,7 +12,7 @@
 namespace vimtak::check {
 
 struct ExactSummary {
-  bool computed = false;       // a converged design was checked
+  bool computed = false;       // a converged design was checked, every section above 0
   bool shaped = false;         // the exact beam carries the method's load
   double dely = 0;             // the exact axle's rise at the method's load, mm
   double dely_difference = 0;  // (exact - method) / method, per cent

@@ -7,11 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "check/exact_summary.h"
 #include "check_binary.h"
+#include "check_fixture.h"
 
 namespace vimtak::check {
 namespace {
 
+using testing::check_of;
 using testing::run_check_binary;
 
 struct EdgeCase {
@@ -111,6 +114,75 @@ INSTANTIATE_TEST_SUITE_P(
                                "no-convergence",
                                "the exact solver's shooting does not converge"}),
     [](const ::testing::TestParamInfo<EdgeCase>& info) { return std::string(info.param.name); });
+
+// A spring with a section of 0 or below: the method's part as vimtak computes it; the
+// exact beam, its balance and the screen not computed, each saying why.
+struct SectionCase {
+  const char* name;
+  std::vector<std::string> changed;
+  const char* ending;  // the method's, as vimtak's
+  const char* named;   // the answers the sentence names
+};
+
+void PrintTo(const SectionCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class SectionNotPositive : public ::testing::TestWithParam<SectionCase> {};
+
+TEST_P(SectionNotPositive, LeavesTheMethodAsItIsAndComputesNothingExact) {
+  const SectionCase& c = GetParam();
+  std::vector<std::string> arguments = typical_with(c.changed);
+  const std::string sentence = std::string("A section of the spring is 0 or below (") + c.named +
+                               "): the exact beam, its energy balance and the screen are not "
+                               "computed.";
+  const auto table = run_check_binary(arguments);
+  ASSERT_EQ(table.status, 0) << table.err;
+  for (const char* line : {"exact curve: not computed: a section of the spring is 0 or below\n",
+                           "  not computed: a section of the spring is 0 or below\n"})
+    EXPECT_NE(table.out.find(line), std::string::npos) << table.out;
+  EXPECT_NE(table.out.find(sentence + "\n"), std::string::npos) << table.out;
+  EXPECT_EQ(table.out.find("passed"), std::string::npos) << table.out;
+
+  arguments.push_back("--json");
+  const auto json = run_check_binary(arguments);
+  ASSERT_EQ(json.status, 0) << json.err;
+  const nlohmann::json doc = nlohmann::json::parse(json.out);
+  EXPECT_EQ(doc["method"]["ending"], c.ending);
+  for (const char* group : {"exact", "exact_balanced"}) {
+    EXPECT_EQ(doc[group],
+              nlohmann::json::parse(R"({"solved": false, "reason": "section-not-positive"})"))
+        << group;
+  }
+  EXPECT_EQ(doc["screen"],
+            nlohmann::json::parse(R"({"computed": false, "reason": "section-not-positive"})"));
+  EXPECT_EQ(doc["remarks"], nlohmann::json::array({sentence}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Checks, SectionNotPositive,
+    ::testing::Values(
+        // Negative thicknesses: vimtak's search "converges" at its first trial.
+        SectionCase{"both_thicknesses_negative",
+                    {"deln=-22", "delk=-12"},
+                    "converged",
+                    "deln=-22 mm, delk=-12 mm"},
+        // A thickness that changes sign along the spring: a segment with none.
+        SectionCase{"root_thickness_negative", {"deln=-22"}, "fold-over", "deln=-22 mm"},
+        SectionCase{"root_width_zero", {"bn=0"}, "fold-over", "bn=0 mm"}),
+    [](const ::testing::TestParamInfo<SectionCase>& info) { return std::string(info.param.name); });
+
+TEST(SectionNotPositive, LeavesTheSweepsExactColumnsEmpty) {
+  const std::optional<MethodRun> run =
+      run_method(CheckInputs{DesignAnswers{1, 600, 10, 2, 3, -22, -12, 60, 40}, {}});
+  ASSERT_TRUE(run);
+  ASSERT_EQ(run->ending, Ending::Converged);
+  EXPECT_FALSE(exact_summary(*run).computed);
+  // Every section above 0, and the width 0 only at the wheel end's point: the mean
+  // section of the first segment is above 0, and the check is made.
+  EXPECT_EQ(section_fault(check_of({1, 600, 10, 2, 3, 20, 12, 60, 40}).run.model), "");
+  EXPECT_EQ(section_fault(check_of({1, 600, 10, 2, 3, 20, 12, 60, 0}).run.model), "");
+}
 
 }  // namespace
 }  // namespace vimtak::check
