@@ -67,18 +67,24 @@ std::vector<JsonKey> all_keys() {
       {G::Balance, "solved", "", "whether the balance has a solution; then a column"},
       {G::Balance, "reason", "",
        "why not: folds-over, below-norm or failed; on the exact curve also the exact solver's "
-       "beyond-reach, work-spent or no-convergence"},
+       "beyond-reach, work-spent or no-convergence, or section-not-positive (a section of the "
+       "spring 0 or below: not computed)"},
       {G::Balance, "curve_end", "kg", "the load where the curve folds over, with folds-over"},
       {G::Balance, "unsolved_load", "kg",
        "the load the exact solver gave no shape at (beyond its reach: the first such load "
        "found), with its reasons"},
 
       {G::Exact, "solved", "", "whether the exact beam has a shape; then a column"},
-      {G::Exact, "reason", "", "why not: beyond-reach, work-spent or no-convergence"},
+      {G::Exact, "reason", "",
+       "why not: beyond-reach, work-spent or no-convergence, or section-not-positive"},
       {G::Exact, "difference_percent", "%",
        "each quantity of the column against the method's: (exact − method) / size of method; "
        "null when the method's is 0"},
 
+      {G::Screen, "computed", "",
+       "false when the screen is not computed (a section of the spring 0 or below), with "
+       "reason; absent otherwise"},
+      {G::Screen, "reason", "", "section-not-positive, with computed"},
       {G::Screen, "descent_velocity", "m/s", "limit descent velocity 0.51 (Mg/S)^¼"},
       {G::Screen, "clamped_velocity", "m/s",
        "that velocity within " + limit(kLowestDescentVelocity) + " to " +

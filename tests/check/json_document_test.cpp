@@ -122,7 +122,7 @@ bool allowed(JsonGroup group, const std::string& key) {
 }
 
 // The documents of designs that end every way, one beyond the exact solver's reach, one
-// with every input of the leg and with a CalculiX answer.
+// with a section below 0, one with every input of the leg and with a CalculiX answer.
 std::vector<std::string> documents() {
   std::vector<std::string> out;
   for (const DesignAnswers& a : {vimtak::testing::kTypicalDesign, testing::kFoldsOver,
@@ -132,6 +132,11 @@ std::vector<std::string> documents() {
   DesignAnswers beyond_reach = vimtak::testing::kTypicalDesign;
   beyond_reach.gs = 1e6;
   out.push_back(check_json(testing::check_of(beyond_reach), CheckInputs{beyond_reach, {}}));
+  // A section of the spring below 0: the exact part not computed.
+  DesignAnswers no_section = vimtak::testing::kTypicalDesign;
+  no_section.deln = -22;
+  no_section.delk = -12;
+  out.push_back(check_json(testing::check_of(no_section), CheckInputs{no_section, {}}));
   const CheckInputs own{vimtak::testing::kTypicalDesign, vimtak::testing::kProgramValues};
   CheckReport report = check_method_run(*run_method(own));
   report.calculix = CalculixAnswer{733, 8, 290, -30, 235, -20};
