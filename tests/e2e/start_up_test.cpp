@@ -144,8 +144,7 @@ struct LimitCase {
   std::string program;
   std::vector<std::string> arguments;
   std::map<std::string, std::string> files;
-  std::string target;   // the file that outgrows the limit
-  std::string message;  // what standard error says of it
+  std::string target;  // the file that outgrows the limit; empty: standard output
 };
 
 void PrintTo(const LimitCase& c, std::ostream* out) {
@@ -153,44 +152,62 @@ void PrintTo(const LimitCase& c, std::ostream* out) {
 }
 
 std::vector<LimitCase> limit_cases() {
+  const std::map<std::string, std::string> designs = {{"designs.csv", kDesigns}};
+  const std::map<std::string, std::string> report = {
+      {"typical.report", file_text(kGolden + "/typical.report")}};
   return {
       {"check_json_file",
        VIMTAK_CHECK_BINARY,
        with_typical_answers({"--json=check.json"}),
        {},
-       "check.json",
-       "check.json: File too large"},
+       "check.json"},
+      {"check_picture",
+       VIMTAK_CHECK_BINARY,
+       with_typical_answers({"--svg", "leg.svg"}),
+       {},
+       "leg.svg"},
+      {"check_json_on_standard_output",
+       VIMTAK_CHECK_BINARY,
+       with_typical_answers({"--json"}),
+       {},
+       ""},
       {"sweep_results",
        VIMTAK_SWEEP_BINARY,
        {"-j", "2", "designs.csv"},
-       {{"designs.csv", kDesigns}},
-       "designs.results.csv",
-       "designs.results.csv: File too large"},
-      {"plot_picture",
-       VIMTAK_PLOT_BINARY,
-       {"typical.report", "leg.svg"},
-       {{"typical.report", file_text(kGolden + "/typical.report")}},
-       "leg.svg",
-       "leg.svg': File too large"},
+       designs,
+       "designs.results.csv"},
+      {"sweep_results_on_standard_output",
+       VIMTAK_SWEEP_BINARY,
+       {"-j", "2", "-o", "-", "designs.csv"},
+       designs,
+       ""},
+      {"plot_picture", VIMTAK_PLOT_BINARY, {"typical.report", "leg.svg"}, report, "leg.svg"},
   };
 }
 
 class FileSizeLimit : public ::testing::TestWithParam<LimitCase> {};
 
-// The limit of 1024 bytes lets each file start and stops it part of the way.
+// Standard output is a file in the same folder, under the same limit. The limit of
+// 1024 bytes lets each file start and stops it part of the way.
 TEST_P(FileSizeLimit, AFileBeyondItIsAFailedWriteWithStatusOneNeverADeathBySignal) {
   const LimitCase& c = GetParam();
   const ProgramEnd unlimited = run_program(c.program, c.arguments, c.files, "", {});
   ASSERT_TRUE(unlimited.end.exited_with(0)) << ended(unlimited.end) << "\n" << unlimited.err;
-  ASSERT_GT(unlimited.files.at(c.target).size(), 1024u) << "the file outgrows the limit";
+  const std::string whole = c.target.empty() ? unlimited.out : unlimited.file(c.target);
+  ASSERT_GT(whole.size(), 1024u) << "the file outgrows the limit";
 
   const ProgramEnd limited =
       run_program(c.program, c.arguments, c.files, "", Environment{1024, false});
   EXPECT_FALSE(limited.end.by_signal()) << ended(limited.end);
   EXPECT_TRUE(limited.end.exited_with(1)) << ended(limited.end) << "\n" << limited.err;
-  EXPECT_NE(limited.err.find(c.message), std::string::npos) << limited.err;
-  EXPECT_EQ(limited.files.count(c.target), 0u) << "no part of a file under the target's name";
-  EXPECT_EQ(limited.out, "") << "nothing on standard output after a failed write";
+  EXPECT_NE(limited.err.find("File too large"), std::string::npos) << limited.err;
+  if (c.target.empty()) {
+    EXPECT_EQ(limited.out, whole.substr(0, 1024)) << "as far as the limit let it";
+  } else {
+    EXPECT_NE(limited.err.find(c.target), std::string::npos) << limited.err;
+    EXPECT_EQ(limited.files.count(c.target), 0u) << "no part of a file under the target's name";
+    EXPECT_EQ(limited.out, "") << "nothing on standard output after a failed write";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Tools, FileSizeLimit, ::testing::ValuesIn(limit_cases()),
