@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
@@ -13,15 +12,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <sstream>
 #include <string_view>
-#include <thread>
-#include <vector>
 
-#include "core/replaced_file.h"
-
-extern char** environ;  // NOLINT(readability-redundant-declaration): POSIX declares it nowhere
+#include "tool/child_process.h"
+#include "tool/files.h"
 
 namespace vimtak::check {
 namespace {
@@ -32,13 +28,6 @@ constexpr auto kPollInterval = std::chrono::milliseconds(10);
 bool executable_file(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
-}
-
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 // The first line of the log that ccx marks as an error, without its marker.
@@ -68,18 +57,6 @@ bool gave_up_iterating(const std::string& log) {
   for (const std::string_view sign : kSigns)
     if (log.find(sign) != std::string::npos) return true;
   return false;
-}
-
-// The environment of ccx: the caller's, with OMP_NUM_THREADS=1 unless it is set.
-std::vector<std::string> ccx_environment() {
-  std::vector<std::string> env;
-  bool threads_set = false;
-  for (char** e = environ; e != nullptr && *e != nullptr; ++e) {
-    env.emplace_back(*e);
-    if (std::string_view(*e).substr(0, 16) == "OMP_NUM_THREADS=") threads_set = true;
-  }
-  if (!threads_set) env.emplace_back("OMP_NUM_THREADS=1");
-  return env;
 }
 
 class Folder {
@@ -115,7 +92,7 @@ class Folder {
 struct Ended {
   bool timed_out = false;
   int interrupted_by = 0;  // the signal that stopped the program while ccx ran
-  int status = 0;          // waitpid's status
+  tool::ChildEnd end;      // how ccx ended
 };
 
 // The signals that end the program from its terminal or its caller. While ccx runs
@@ -127,52 +104,44 @@ sigset_t stop_signals() {
   return set;
 }
 
-// Runs `binary -i leg` in `folder` in a process group of its own; `exec_errno` gets the
-// error of a failed exec.
+// Runs `binary -i leg` in `folder` in a process group of its own, its stop signals
+// unblocked (`unblocked`); `exec_errno` gets the error of a failed exec. False when
+// ccx could not be started.
 bool run_in_group(const std::string& binary, const std::filesystem::path& folder,
                   double timeout_seconds, const sigset_t& unblocked, Ended& ended,
                   int& exec_errno) {
-  const std::vector<std::string> env_text = ccx_environment();
-  std::vector<char*> envp;
-  envp.reserve(env_text.size() + 1);
-  for (const std::string& e : env_text) envp.push_back(const_cast<char*>(e.c_str()));
-  envp.push_back(nullptr);
-  std::string arg0 = binary, arg1 = "-i", arg2 = kJob;
-  std::array<char*, 4> argv = {arg0.data(), arg1.data(), arg2.data(), nullptr};
   const std::string dir = folder.string();
   const std::string log = (folder / "ccx.log").string();
-
   std::array<int, 2> report{};  // the child's exec error, closed on a successful exec
   if (::pipe2(report.data(), O_CLOEXEC) != 0) {
     exec_errno = errno;
     return false;
   }
-  const pid_t pid = ::fork();  // with the stop signals blocked by the caller
-  if (pid < 0) {
-    exec_errno = errno;
+  tool::ChildSetup setup;
+  setup.own_process_group = true;
+  setup.signal_mask = unblocked;
+  tool::Result<tool::ChildProcess> started = tool::ChildProcess::start(
+      [&]() -> int {
+        ::close(report[0]);
+        const int in = ::open("/dev/null", O_RDONLY);
+        const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (in < 0 || out < 0 || ::chdir(dir.c_str()) != 0 || ::dup2(in, 0) < 0 ||
+            ::dup2(out, 1) < 0 || ::dup2(out, 2) < 0) {
+          const int error = errno;
+          [[maybe_unused]] const ssize_t n = ::write(report[1], &error, sizeof error);
+          return 127;
+        }
+        ::setenv("OMP_NUM_THREADS", "1", 0);  // unless the caller's environment sets it
+        tool::exec_in_child(binary, {binary, "-i", kJob}, report[1]);
+      },
+      setup);
+  ::close(report[1]);
+  if (!started) {
     ::close(report[0]);
-    ::close(report[1]);
+    exec_errno = EAGAIN;
     return false;
   }
-  if (pid == 0) {
-    ::setpgid(0, 0);
-    ::signal(SIGXFSZ, SIG_DFL);  // the program ignores it; ccx gets the usual behaviour
-    ::pthread_sigmask(SIG_SETMASK, &unblocked, nullptr);
-    int error = 0;
-    const int in = ::open("/dev/null", O_RDONLY);
-    const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (in < 0 || out < 0 || ::chdir(dir.c_str()) != 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 ||
-        ::dup2(out, 2) < 0) {
-      error = errno;
-    } else {
-      ::execve(binary.c_str(), argv.data(), envp.data());
-      error = errno;
-    }
-    [[maybe_unused]] const ssize_t n = ::write(report[1], &error, sizeof error);
-    ::_exit(127);
-  }
-  ::setpgid(pid, pid);  // also here, so that the group exists before any kill
-  ::close(report[1]);
+  tool::ChildProcess& ccx = *started;
   int error = 0;
   ssize_t got = 0;
   do {
@@ -186,32 +155,23 @@ bool run_in_group(const std::string& binary, const std::filesystem::path& folder
                             std::chrono::duration<double>(timeout_seconds));
   const sigset_t stops = stop_signals();
   while (true) {
-    int status = 0;
-    const pid_t done = ::waitpid(pid, &status, WNOHANG);
-    if (done == pid) {
-      ended.status = status;
-      break;
-    }
-    if (done < 0 && errno != EINTR) {
-      ended.status = 0;
+    if (const std::optional<tool::ChildEnd> end = ccx.poll()) {
+      ended.end = *end;
       break;
     }
     const bool late = std::chrono::steady_clock::now() >= deadline;
     timespec tick{0, std::chrono::nanoseconds(kPollInterval).count()};
     const int sig = late ? -1 : ::sigtimedwait(&stops, nullptr, &tick);
     if (late || sig > 0) {
-      ::kill(-pid, SIGKILL);
-      while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-      }
+      ccx.stop(SIGKILL);
+      ended.end = ccx.wait();
       ended.timed_out = late;
       ended.interrupted_by = late ? 0 : sig;
-      ended.status = status;
       return true;
     }
   }
-  // Whatever ccx left running in its group goes with it. The group's number cannot
-  // belong to anybody else while a member of it lives.
-  ::kill(-pid, SIGKILL);
+  // Whatever ccx left running in its group goes with it.
+  ccx.stop(SIGKILL);
   return true;
 }
 
@@ -266,13 +226,9 @@ CcxOutcome run_ccx_held(const std::string& deck, const CcxSettings& settings,
   }
   if (settings.keep) folder.keep();
   const std::filesystem::path inp = folder.path() / (std::string(kJob) + ".inp");
-  ReplacedFile out(inp.string());
-  int error = out.open();
-  if (error == 0) error = out.write(deck);
-  if (error == 0) error = out.commit();
-  if (error != 0) {
+  if (const tool::Outcome written = tool::replace_file(inp.string(), deck); !written) {
     outcome.status = CcxStatus::NoFolder;
-    outcome.message = "cannot write " + inp.string() + ": " + std::strerror(error);
+    outcome.message = written.message();
     return outcome;
   }
 
@@ -294,29 +250,36 @@ CcxOutcome run_ccx_held(const std::string& deck, const CcxSettings& settings,
     outcome.status = CcxStatus::TimedOut;
     outcome.message = "ccx ran longer than " + seconds_text(settings.timeout_seconds) +
                       " s and was stopped (--ccx-timeout)";
+  } else if (ended.end.by_signal()) {
+    outcome.status = CcxStatus::Failed;
+    outcome.message = std::string("ccx was killed by signal ") + std::to_string(ended.end.signal);
+  } else if (const tool::Result<std::string> log =
+                 tool::read_file((folder.path() / "ccx.log").string(), "ccx's log");
+             !log) {
+    outcome.status = CcxStatus::Failed;
+    outcome.message = log.outcome().message();
   } else {
-    const std::string log = read_file(folder.path() / "ccx.log");
-    if (WIFSIGNALED(ended.status)) {
-      outcome.status = CcxStatus::Failed;
-      outcome.message =
-          std::string("ccx was killed by signal ") + std::to_string(WTERMSIG(ended.status));
-    } else if (WEXITSTATUS(ended.status) != 0) {
-      const std::string error = error_line(log);
-      outcome.status = gave_up_iterating(log) ? CcxStatus::NotConverged : CcxStatus::Failed;
+    if (ended.end.exit_status != 0) {
+      const std::string error = error_line(*log);
+      outcome.status = gave_up_iterating(*log) ? CcxStatus::NotConverged : CcxStatus::Failed;
       outcome.message =
           std::string(outcome.status == CcxStatus::NotConverged ? "ccx did not converge"
                                                                 : "ccx failed") +
-          " (exit status " + std::to_string(WEXITSTATUS(ended.status)) + ")" +
+          " (exit status " + std::to_string(ended.end.exit_status) + ")" +
           (error.empty() ? "" : ": " + error);
     } else {
       const std::filesystem::path dat = folder.path() / (std::string(kJob) + ".dat");
       std::error_code ec;
-      if (!std::filesystem::is_regular_file(dat, ec)) {
+      const tool::Result<std::string> dat_text =
+          std::filesystem::is_regular_file(dat, ec)
+              ? tool::read_file(dat.string(), "ccx's .dat file")
+              : tool::Result<std::string>(tool::Outcome::failed("ccx wrote no .dat file"));
+      if (!dat_text) {
         outcome.status = CcxStatus::NoAnswer;
-        outcome.message = "ccx wrote no .dat file";
+        outcome.message = dat_text.outcome().message();
       } else {
         std::string why;
-        switch (read_dat_answer(read_file(dat), settings.axle_node, settings.spring_end_node, 1.0,
+        switch (read_dat_answer(*dat_text, settings.axle_node, settings.spring_end_node, 1.0,
                                 outcome.answer, why)) {
           case DatProblem::None:
             outcome.status = CcxStatus::Solved;

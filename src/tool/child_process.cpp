@@ -79,21 +79,26 @@ ChildEnd ChildProcess::wait() {
 }
 
 void ChildProcess::stop(int signal) {
-  if (!running()) return;
+  if (pid_ <= 0) return;
   if (own_group_) {
     ::kill(-pid_, signal);
-  } else {
+  } else if (running()) {
     ::kill(pid_, signal);
   }
 }
 
-void exec_in_child(const std::string& program, const std::vector<std::string>& arguments) {
+void exec_in_child(const std::string& program, const std::vector<std::string>& arguments,
+                   int error_fd) {
   std::signal(SIGXFSZ, SIG_DFL);
   std::vector<char*> argv;
   argv.reserve(arguments.size() + 1);
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
   ::execv(program.c_str(), argv.data());
+  if (error_fd >= 0) {
+    const int error = errno;
+    [[maybe_unused]] const ssize_t written = ::write(error_fd, &error, sizeof error);
+  }
   ::_exit(127);
 }
 

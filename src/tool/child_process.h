@@ -64,7 +64,9 @@ class ChildProcess {
   std::optional<ChildEnd> poll();
   // Waits for the child's end.
   ChildEnd wait();
-  // Sends `signal` to the child, or to its whole group when it has one of its own.
+  // Sends `signal` to the child, or to its whole group when it has one of its own; a
+  // group is signalled also after the child has ended, so that whatever it left running
+  // there goes too (the group's number is nobody else's while a member of it lives).
   void stop(int signal);
 
  private:
@@ -76,8 +78,10 @@ class ChildProcess {
 };
 
 // Runs `program` with `arguments` (arguments[0] is the program's name) from a child's
-// body; returns only by ending the child with 127 when the exec fails.
+// body; returns only by ending the child with 127 when the exec fails, after writing
+// the exec's error number (an int) to `error_fd` when one is given (a close-on-exec
+// pipe, which then reads nothing after a successful exec).
 [[noreturn]] void exec_in_child(const std::string& program,
-                                const std::vector<std::string>& arguments);
+                                const std::vector<std::string>& arguments, int error_fd = -1);
 
 }  // namespace vimtak::tool

@@ -174,6 +174,10 @@ INSTANTIATE_TEST_SUITE_P(
                     CcxStatus::Failed,
                     "ccx failed (exit status 201): *ERROR reading *NODE: node number too large"},
         FailureCase{"fails_silently", "exit 1\n", CcxStatus::Failed, "ccx failed (exit status 1)"},
+        // Its log taken away and a folder put in its place: read as a failure, not as
+        // an empty log.
+        FailureCase{"log_that_cannot_be_read", "rm -f ccx.log\nmkdir ccx.log\nexit 0\n",
+                    CcxStatus::Failed, "cannot read ccx's log: Is a directory"},
         FailureCase{"crashes", "kill -SEGV $$\n", CcxStatus::Failed, "killed by signal 11"},
         FailureCase{"diverges",
                     "printf ' *ERROR: solution seems to diverge; please try \\n automatic "
@@ -276,6 +280,24 @@ TEST_F(CcxRun, TimeoutKillsTheWholeProcessGroup) {
   }
   EXPECT_TRUE(child_gone) << "the stand-in's child " << child << " still runs";
   if (!child_gone) ::kill(child, SIGKILL);
+}
+
+// A solver that leaves a helper process behind when it ends well: the helper goes with
+// ccx's group, whatever it was doing.
+TEST_F(CcxRun, WhatCcxLeavesRunningGoesWithIt) {
+  const fs::path pid_file = dir_path() / "helper.pid";
+  const std::string binary = script("sleep 60 > /dev/null 2>&1 &\necho $! > " + pid_file.string() +
+                                    "\n" + good_ccx_body());
+  const CcxOutcome outcome = run(binary);
+  EXPECT_EQ(outcome.status, CcxStatus::Solved) << outcome.message;
+  const pid_t helper = std::stoi(read_text(pid_file));
+  bool helper_gone = false;
+  for (int i = 0; i < 200 && !helper_gone; ++i) {
+    helper_gone = gone(helper);
+    if (!helper_gone) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(helper_gone) << "the stand-in's helper " << helper << " still runs";
+  if (!helper_gone) ::kill(helper, SIGKILL);
 }
 
 // Ctrl-C while ccx runs: ccx's group is killed and the folder removed before the

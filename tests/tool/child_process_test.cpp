@@ -2,13 +2,16 @@
 // that survive interrupting signals, a group stopped together, no child left behind.
 #include "tool/child_process.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
+#include <fstream>
 #include <string>
+#include <string_view>
 
 namespace vimtak::tool {
 namespace {
@@ -132,6 +135,65 @@ TEST(ChildProcess, AnExecThatFailsEndsTheChildWith127) {
       ChildProcess::start([]() -> int { exec_in_child("/nonexistent/program", {"program"}); });
   ASSERT_TRUE(child.is_ok());
   EXPECT_TRUE(child->wait().exited_with(127));
+}
+
+// The caller learns why through a close-on-exec pipe, which stays empty when the exec
+// succeeds.
+TEST(ChildProcess, AnExecThatFailsSaysWhy) {
+  for (const char* program : {"/nonexistent/program", "/bin/true"}) {
+    SCOPED_TRACE(program);
+    int ends[2];
+    ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+    Result<ChildProcess> child =
+        ChildProcess::start([&]() -> int { exec_in_child(program, {"program"}, ends[1]); });
+    ::close(ends[1]);
+    ASSERT_TRUE(child.is_ok());
+    int error = 0;
+    const ssize_t got = ::read(ends[0], &error, sizeof error);
+    ::close(ends[0]);
+    const bool fails = std::string_view(program) != "/bin/true";
+    EXPECT_EQ(got, fails ? static_cast<ssize_t>(sizeof error) : 0);
+    if (fails) {
+      EXPECT_EQ(error, ENOENT);
+    }
+    EXPECT_TRUE(child->wait().exited_with(fails ? 127 : 0));
+  }
+}
+
+// Gone, or a zombie that its new parent has not reaped yet.
+bool dead(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text;
+  std::getline(stat, text);
+  const std::size_t paren = text.rfind(')');
+  return text.empty() || (paren != std::string::npos && text.substr(paren + 2, 1) == "Z");
+}
+
+TEST(ChildProcess, AStopAfterTheChildsEndReachesWhatItLeftInItsGroup) {
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  Result<ChildProcess> child = ChildProcess::start(
+      [&]() -> int {
+        const pid_t grandchild = ::fork();
+        if (grandchild == 0) {
+          for (;;) ::pause();
+        }
+        static_cast<void>(::write(ends[1], &grandchild, sizeof grandchild));
+        return 0;
+      },
+      ChildSetup{.own_process_group = true, .signal_mask = {}});
+  ASSERT_TRUE(child.is_ok());
+  ::close(ends[1]);
+  pid_t grandchild = 0;
+  ASSERT_EQ(::read(ends[0], &grandchild, sizeof grandchild),
+            static_cast<ssize_t>(sizeof grandchild));
+  ::close(ends[0]);
+  EXPECT_TRUE(child->wait().exited_with(0));
+  EXPECT_FALSE(dead(grandchild));
+  child->stop(SIGKILL);
+  for (int i = 0; i < 200 && !dead(grandchild); ++i) ::usleep(10000);
+  EXPECT_TRUE(dead(grandchild));
+  if (!dead(grandchild)) ::kill(grandchild, SIGKILL);
 }
 
 TEST(ChildProcess, AnExecdProgramGetsTheFileSizeSignalBack) {
