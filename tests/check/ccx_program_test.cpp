@@ -3,7 +3,11 @@
 // with its message, status 3 and nothing written.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -206,6 +210,65 @@ TEST(CcxProgramCommandLine, WrongOptionsStatusTwo) {
     EXPECT_EQ(run.out, "");
     EXPECT_TRUE(run.files.empty());
     EXPECT_EQ(run.err.rfind("vimtak-check: ", 0), 0U) << run.err;
+  }
+}
+
+// Gone, or a zombie that its new parent has not reaped yet.
+bool gone(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text;
+  std::getline(stat, text);
+  const std::size_t paren = text.rfind(')');
+  return text.empty() || (paren != std::string::npos && text.substr(paren + 2, 1) == "Z");
+}
+
+// A stop signal to the check's whole process group while ccx runs (Ctrl-C at the
+// terminal, a scheduler's cancel, a hang-up): ccx's own group is stopped, its folder
+// removed, and the check ends by the signal, having written nothing.
+TEST_F(CcxProgram, AStopSignalWhileCcxRunsEndsTheCheckByItWithNothingLeft) {
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal));
+    const fs::path work = temp().parent_path() / "work";
+    fs::create_directories(work);
+    const fs::path pids = work / "pids";
+    const std::string ccx =
+        stand_in("echo $$ > " + pids.string() + ".part\nsleep 60 &\necho $! >> " + pids.string() +
+                 ".part\nmv " + pids.string() + ".part " + pids.string() + "\nwait\n");
+    std::vector<std::string> words = {VIMTAK_CHECK_BINARY, "--ccx", "--ccx-binary", ccx,
+                                      "--json=check.json"};
+    words.insert(words.end(), kTypical.begin(), kTypical.end());
+    const pid_t check = ::fork();
+    ASSERT_GE(check, 0);
+    if (check == 0) {
+      ::setpgid(0, 0);  // a job of its own, as a shell starts it
+      if (::chdir(work.c_str()) != 0) ::_exit(126);
+      std::vector<char*> argv;
+      for (std::string& w : words) argv.push_back(w.data());
+      argv.push_back(nullptr);
+      ::execv(argv[0], argv.data());
+      ::_exit(127);
+    }
+    ::setpgid(check, check);
+    for (int i = 0; i < 2000 && !fs::exists(pids); ++i) ::usleep(10000);
+    ASSERT_TRUE(fs::exists(pids)) << "the stand-in did not start";
+    ::kill(-check, signal);
+    int status = 0;
+    ASSERT_EQ(::waitpid(check, &status, 0), check);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "status " << status;
+    EXPECT_TRUE(fs::is_empty(temp())) << "ccx's folder was left behind";
+    std::ifstream listed(pids);
+    for (pid_t pid = 0; listed >> pid;) {
+      bool pid_gone = false;
+      for (int i = 0; i < 200 && !pid_gone; ++i) {
+        pid_gone = gone(pid);
+        if (!pid_gone) ::usleep(10000);
+      }
+      EXPECT_TRUE(pid_gone) << "process " << pid << " of the stand-in still runs";
+      if (!pid_gone) ::kill(pid, SIGKILL);
+    }
+    fs::remove(pids);
+    EXPECT_TRUE(fs::is_empty(work)) << "the check wrote a file";
+    fs::remove_all(work);
   }
 }
 
