@@ -17,6 +17,8 @@ extern "C" const char etext;  // NOLINT(readability-identifier-naming)
 namespace vimtak {
 namespace {
 
+volatile RuntimeErrorWitness runtime_error_witness = nullptr;
+
 std::size_t append(char* out, std::size_t at, const char* text) {
   const std::size_t n = std::strlen(text);
   std::memcpy(out + at, text, n);  // NOLINT(bugprone-not-null-terminated-result): a byte message
@@ -75,6 +77,7 @@ std::size_t collect_callers(std::uintptr_t frame, std::uint32_t* places, std::si
   char message[kRuntimeMessageRoom];
   const std::size_t size = format_runtime_error(code, places, count, message);
   static_cast<void>(write_all(STDOUT_FILENO, message, size));  // the exit status says it too
+  if (const RuntimeErrorWitness witness = runtime_error_witness) witness(code);
   ::_exit(code);
 }
 
@@ -131,6 +134,10 @@ __attribute__((noinline)) void stop_with_runtime_error(int code) {
   const auto* slots = static_cast<const std::uintptr_t*>(frame);
   count = collect_callers(slots[0], places, count);
   report_and_exit(code, places, count);
+}
+
+void set_runtime_error_witness(RuntimeErrorWitness witness) {
+  runtime_error_witness = witness;
 }
 
 void enable_floating_point_stop() {

@@ -42,6 +42,14 @@ inline constexpr int kStoppingExceptions = FE_DIVBYZERO | FE_INVALID | FE_OVERFL
 // Traps kStoppingExceptions from here on.
 void enable_floating_point_stop();
 
+// A process that computes for another one (a worker of vimtak-sweep) tells its owner
+// of its own stop: `witness` is called with the code after the message is written and
+// just before the process exits with that code. It runs inside the handler of the
+// floating-point signal, so it must be async-signal-safe. No witness is set unless a
+// program sets one; vimtak sets none, and its stop is exactly as described above.
+using RuntimeErrorWitness = void (*)(int code);
+void set_runtime_error_witness(RuntimeErrorWitness witness);
+
 // Writes the message for `code` and the places `places[0..count)` into `out`, which
 // must hold at least `kRuntimeMessageRoom` bytes; returns the number of bytes.
 inline constexpr std::size_t kMaxPlaces = 10;

@@ -2,11 +2,11 @@
 #include <string_view>
 #include <vector>
 
-#include "core/program_start.h"
 #include "sweep/sweep_program.h"
+#include "tool/tool_start.h"
 
 int main(int argc, char** argv) {
-  vimtak::start_calculating_program();
+  vimtak::tool::start_tool("vimtak-sweep", vimtak::tool::Arithmetic::Calculating);
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
   return vimtak::sweep::run_sweep(arguments);
 }

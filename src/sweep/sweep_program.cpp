@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -25,6 +26,8 @@
 #include "sweep/result_table.h"
 #include "sweep/sweep_summary.h"
 #include "sweep/worker_pool.h"
+#include "tool/exit_status.h"
+#include "tool/tool_start.h"
 
 namespace vimtak::sweep {
 namespace {
@@ -56,8 +59,10 @@ std::optional<std::string> whole_file(const std::string& path, std::string& erro
   return text;
 }
 
-// SIGINT and SIGTERM, while it lives, make its descriptor readable (a pipe written by
-// the handler) instead of ending the process.
+// The stop signals (tool::kStopSignals: Ctrl-C, a scheduler's cancel, a hang-up), while
+// it lives, make its descriptor readable (a pipe that the handler writes the signal's
+// number into) instead of ending the process. A signal that was ignored when the sweep
+// started stays ignored (a run under nohup goes on after a hang-up).
 class StopSignals {
  public:
   StopSignals() {
@@ -69,12 +74,16 @@ class StopSignals {
     struct sigaction action {};
     action.sa_handler = on_signal;
     sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, &old_interrupt_);
-    sigaction(SIGTERM, &action, &old_terminate_);
+    for (std::size_t i = 0; i < std::size(tool::kStopSignals); ++i) {
+      const int signal = tool::kStopSignals[i];
+      if (::sigaction(signal, nullptr, &previous_[i]) != 0 || previous_[i].sa_handler == SIG_IGN)
+        continue;
+      ::sigaction(signal, &action, nullptr);
+    }
   }
   ~StopSignals() {
-    sigaction(SIGINT, &old_interrupt_, nullptr);
-    sigaction(SIGTERM, &old_terminate_, nullptr);
+    for (std::size_t i = 0; i < std::size(tool::kStopSignals); ++i)
+      ::sigaction(tool::kStopSignals[i], &previous_[i], nullptr);
     write_end_ = -1;
     ::close(pipe_[0]);
     ::close(pipe_[1]);
@@ -83,11 +92,16 @@ class StopSignals {
   StopSignals& operator=(const StopSignals&) = delete;
 
   int fd() const { return pipe_[0]; }
+  // The first stop signal that came; 0 when none did.
+  int received() const {
+    unsigned char signal = 0;
+    return ::read(pipe_[0], &signal, 1) == 1 ? signal : 0;
+  }
 
  private:
-  static void on_signal(int /*signal*/) {
+  static void on_signal(int signal) {
     const int saved = errno;
-    const char byte = 1;
+    const auto byte = static_cast<unsigned char>(signal);
     if (write_end_ >= 0 && ::write(write_end_, &byte, 1) < 0) {
       // The pipe is full: a stop is already pending.
     }
@@ -97,8 +111,7 @@ class StopSignals {
   // One StopSignals exists at a time; its handler needs the pipe without an object.
   static inline volatile std::sig_atomic_t write_end_ = -1;
   int pipe_[2] = {-1, -1};
-  struct sigaction old_interrupt_ {};
-  struct sigaction old_terminate_ {};
+  struct sigaction previous_[std::size(tool::kStopSignals)]{};
 };
 
 // The result file, or standard output for "-". The rows go to `<RESULTS>.partial`
@@ -190,6 +203,8 @@ class SweepRecord {
     count(position, result, grid_.input_texts(shard_.design(position)));
   }
   void tick() { progress_.update(computed_); }
+  // The 1-based grid number of the design at `position` within the shard.
+  std::uint64_t design_number(std::uint64_t position) const { return shard_.design(position) + 1; }
   void end_progress() { progress_.clear(); }
   void keep_waiting_rows() { rows_.write_waiting(); }
   const SweepSummary& summary() const { return summary_; }
@@ -209,11 +224,17 @@ class SweepRecord {
   std::uint64_t computed_ = 0;
 };
 
+// How the pool ended, and the stop signal that stopped it.
+struct ComputeEnd {
+  PoolEnd pool;
+  int signal = 0;  // the stop signal, when the pool was stopped
+};
+
 // Runs the pool over the designs of the shard that `start` does not hold; no result
 // when the workers cannot be started.
-std::optional<PoolEnd> compute_designs(const DesignGrid& grid, const Shard& shard,
-                                       const RunStart& start, int workers, bool exact,
-                                       SweepRecord& record) {
+std::optional<ComputeEnd> compute_designs(const DesignGrid& grid, const Shard& shard,
+                                          const RunStart& start, int workers, bool exact,
+                                          SweepRecord& record) {
   try {
     const StopSignals stop;
     PoolSetup setup;
@@ -229,9 +250,15 @@ std::optional<PoolEnd> compute_designs(const DesignGrid& grid, const Shard& shar
       const std::uint64_t index = shard.design(at);
       return DesignTask{at, SweepDesign{grid.design(index), grid.overrides(index)}};
     };
-    return run_worker_pool(
+    const tool::Result<PoolEnd> end = run_worker_pool(
         setup, next_design,
         [&record](std::uint64_t at, const DesignResult& result) { record.take(at, result); });
+    if (!end) {
+      record.end_progress();
+      complain(end.outcome().message());
+      return std::nullopt;
+    }
+    return ComputeEnd{*end, end->kind == PoolEnd::Kind::Stopped ? stop.received() : 0};
   } catch (const std::system_error& failure) {
     record.end_progress();
     complain(std::string("cannot run the workers: ") + failure.what());
@@ -239,11 +266,20 @@ std::optional<PoolEnd> compute_designs(const DesignGrid& grid, const Shard& shar
   }
 }
 
+// How the worker of a design lost ended, for the message.
+std::string end_text(const tool::ChildEnd& end) {
+  if (end.by_signal())
+    return "killed by signal " + std::to_string(end.signal) + " (" + strsignal(end.signal) + ")";
+  return "ended with status " + std::to_string(end.exit_status);
+}
+
 // Completes the result file after the pool and gives the exit status.
-int finish_sweep(PoolEnd end, std::uint64_t designs, SweepRecord& record, ResultFile& out) {
+int finish_sweep(const ComputeEnd& end, std::uint64_t designs, SweepRecord& record,
+                 ResultFile& out) {
   record.end_progress();
   const std::uint64_t finished = record.summary().finished();
-  if (end == PoolEnd::Stopped) {
+  const PoolEnd::Kind kind = end.pool.kind;
+  if (kind != PoolEnd::Kind::Completed) {
     record.keep_waiting_rows();
     out.write(cut_short_line(finished, designs));
   }
@@ -257,10 +293,23 @@ int finish_sweep(PoolEnd end, std::uint64_t designs, SweepRecord& record, Result
     return kStatusFailed;
   }
   tell(record.summary().text());
-  if (end == PoolEnd::Completed) return 0;
-  complain("interrupted after " + std::to_string(finished) + " of " + std::to_string(designs) +
-           " designs; the rows finished are kept");
-  return kStatusInterrupted;
+  const std::string kept = std::to_string(finished) + " of " + std::to_string(designs) +
+                           " designs; the rows finished are kept";
+  switch (kind) {
+    case PoolEnd::Kind::Completed:
+      return 0;
+    case PoolEnd::Kind::Stopped:
+      complain("interrupted after " + kept);
+      return tool::signal_status(end.signal != 0 ? end.signal : SIGINT);
+    case PoolEnd::Kind::Lost:
+      break;
+  }
+  const std::uint64_t lost = record.design_number(end.pool.lost);
+  complain("design " + std::to_string(lost) +
+           " has no result: its worker ended twice without one, " + "the second time " +
+           end_text(end.pool.lost_end) + "; stopped after " + kept +
+           " (--resume computes the rest)");
+  return kStatusFailed;
 }
 
 int sweep_grid(const DesignGrid& grid, const GridMark& mark, const ResultLayout& layout,
@@ -275,7 +324,7 @@ int sweep_grid(const DesignGrid& grid, const GridMark& mark, const ResultLayout&
   const Shard& shard = options.shard;
   const std::uint64_t designs = shard.count(grid.size());
   SweepRecord record(grid, shard, layout, out, start, designs - start.earlier.taken());
-  const std::optional<PoolEnd> end =
+  const std::optional<ComputeEnd> end =
       compute_designs(grid, shard, start, options.workers, options.exact, record);
   if (!end) {
     // The rows of an earlier run stay for another try.

@@ -2,6 +2,7 @@
 #include "core/run_error.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -63,6 +64,33 @@ TEST(RunErrorDeathTest, FloatingPointFailuresStopWithTheirCodes) {
         ::testing::ExitedWithCode(c.code), "")
         << c.what;
   }
+}
+
+void tell_the_code(int code) {
+  const std::string text = "witnessed " + std::to_string(code) + "\n";
+  static_cast<void>(::write(STDERR_FILENO, text.data(), text.size()));
+}
+
+// A worker of the sweep learns of its own stop, with the code, as the process ends by it:
+// the stop of a failed operation and the stop called by the program alike.
+TEST(RunErrorDeathTest, TheWitnessHearsTheCodeOfTheStop) {
+  EXPECT_EXIT(
+      {
+        set_runtime_error_witness(tell_the_code);
+        stop_with_runtime_error(201);
+      },
+      ::testing::ExitedWithCode(201), "^witnessed 201\n$");
+  EXPECT_EXIT(
+      {
+        set_runtime_error_witness(tell_the_code);
+        enable_floating_point_stop();
+        volatile long double zero = 0;
+        volatile long double result = 1.0L / zero;
+        settle_floating_point();
+        (void)result;
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(200), "^witnessed 200\n$");
 }
 
 TEST(RunErrorDeathTest, UnderflowAndInexactPass) {

@@ -3,6 +3,7 @@
 // partial file, is continued into the bytes of the uninterrupted run, computing only
 // the designs missing; a file of another grid is refused.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <chrono>
 #include <csignal>
@@ -122,14 +123,15 @@ struct StopSignal {
   const char* name;
   int signal;
   bool to_process_group;  // to the program and its workers at once
+  int status;             // the sweep's exit status after it
   friend void PrintTo(const StopSignal& stop, std::ostream* os) { *os << stop.name; }
 };
 
 class ResumeAfterASignal : public ::testing::TestWithParam<StopSignal> {};
 
-// Ctrl-C or SIGTERM, to the program or, as a terminal and a batch scheduler send them, to
-// the program and its workers at once: the workers stopped with the program leave their
-// designs to the resumed run, never an error row.
+// Ctrl-C, SIGTERM or a hang-up, to the program alone or, as a terminal and a batch
+// scheduler send them, to the program and its workers at once: the designs the workers
+// held are left to the resumed run, never an error row.
 TEST_P(ResumeAfterASignal, GivesTheUninterruptedRun) {
   SweepOutcome interrupted;
   for (double seconds = 0.4 * seconds_of_a_whole_run(); seconds > 0.01; seconds /= 2) {
@@ -140,7 +142,7 @@ TEST_P(ResumeAfterASignal, GivesTheUninterruptedRun) {
     interrupted = run_sweep_binary(invocation);
     if (interrupted.status != 0) break;  // else it finished first: earlier then
   }
-  ASSERT_EQ(interrupted.status, 130) << interrupted.err;
+  ASSERT_EQ(interrupted.status, GetParam().status) << interrupted.err;
   ASSERT_EQ(interrupted.files.count("r.csv.partial"), 0u) << "renamed into place";
   const std::string& results = interrupted.files.at("r.csv");
   ASSERT_NE(results.find("\n# cut short: "), std::string::npos);
@@ -148,14 +150,106 @@ TEST_P(ResumeAfterASignal, GivesTheUninterruptedRun) {
   expect_resumed(interrupted.files, kLongGrid, whole_rows(results));
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, ResumeAfterASignal,
-                         ::testing::Values(StopSignal{"CtrlC", SIGINT, false},
-                                           StopSignal{"CtrlCToTheProcessGroup", SIGINT, true},
-                                           StopSignal{"Sigterm", SIGTERM, false},
-                                           StopSignal{"SigtermToTheJob", SIGTERM, true}),
-                         [](const ::testing::TestParamInfo<StopSignal>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Signals, ResumeAfterASignal,
+    ::testing::Values(StopSignal{"CtrlC", SIGINT, false, 130},
+                      StopSignal{"CtrlCToTheProcessGroup", SIGINT, true, 130},
+                      StopSignal{"Sigterm", SIGTERM, false, 143},
+                      StopSignal{"SigtermToTheJob", SIGTERM, true, 143},
+                      StopSignal{"HangUpToTheProcessGroup", SIGHUP, true, 129}),
+    [](const ::testing::TestParamInfo<StopSignal>& info) { return std::string(info.param.name); });
+
+// A cancel of the whole job reaches every worker in the middle of its design: a signal
+// to the process group (as a terminal's hang-up and kill -TERM -PGID send it), or one
+// to each process of the job in turn, the workers first (as a scheduler that signals
+// every process it tracks may send it). The designs the workers were computing have no
+// result: they are missing from the file, never rows of an error, and --resume computes
+// them. Cancelled again and again at any point, with several workers, every resumed
+// file is the bytes of the uninterrupted run.
+TEST(Resume, AfterCancelsOfTheWholeJobGivesTheUninterruptedRun) {
+  const std::string& whole = uninterrupted(kLongGrid);
+  ASSERT_EQ(whole.find(",error,"), std::string::npos) << "no design of the grid is an error";
+  const double seconds_whole = seconds_of_a_whole_run();
+  std::random_device seed;
+  std::mt19937 random(seed());
+  std::uniform_real_distribution<double> when(0.02 * seconds_whole, 0.4 * seconds_whole);
+  for (int cancel = 0; cancel < 10; ++cancel) {
+    const bool one_by_one = cancel % 3 == 2;
+    SweepOutcome cancelled;
+    double seconds = when(random);
+    for (int attempt = 0; attempt < 4; ++attempt, seconds /= 2) {
+      SweepInvocation invocation{{{"d.csv", kLongGrid}}, {}, {"-j", "6", "-o", "r.csv", "d.csv"}};
+      invocation.interrupt_after_seconds = seconds;
+      invocation.interrupt_signal = SIGTERM;
+      invocation.interrupt_process_group = true;
+      if (one_by_one) {
+        invocation.meddle = [](int sweep) {
+          for (const int worker : children_of(sweep)) ::kill(worker, SIGTERM);
+          ::kill(sweep, SIGTERM);
+          return false;
+        };
+      }
+      cancelled = run_sweep_binary(invocation);
+      if (cancelled.status != 0) break;  // else it finished first: earlier then
+    }
+    SCOPED_TRACE((one_by_one ? "each process, the workers first, after " : "the group, after ") +
+                 std::to_string(seconds) + " s");
+    ASSERT_EQ(cancelled.status, 143) << cancelled.err;
+    const std::string& results = cancelled.files.at("r.csv");
+    EXPECT_EQ(results.find(",error,"), std::string::npos) << "a stopped worker is no result";
+    expect_resumed(cancelled.files, kLongGrid, whole_rows(results));
+  }
+}
+
+// The kernel's out-of-memory killer takes one worker, by SIGKILL, in the middle of its
+// design. The design has no result from it; a fresh worker computes it once more, and
+// the run ends as if nothing had happened.
+TEST(WorkerKilled, OnItsOwnHasItsDesignComputedAgain) {
+  using Clock = std::chrono::steady_clock;
+  SweepInvocation invocation{{{"d.csv", kLongGrid}}, {}, {"-j", "3", "-o", "r.csv", "d.csv"}};
+  invocation.interrupt_after_seconds = 0.1 * seconds_of_a_whole_run();
+  int kills = 0;
+  Clock::time_point last_kill{};
+  invocation.meddle = [&](int sweep) {
+    if (kills > 0 && Clock::now() - last_kill < std::chrono::milliseconds(100)) return true;
+    const std::vector<int> workers = children_of(sweep);
+    if (workers.empty()) return true;
+    // The oldest worker: never the fresh one that took over the design killed before.
+    if (::kill(workers.front(), SIGKILL) == 0) ++kills;
+    last_kill = Clock::now();
+    return kills < 3;
+  };
+  const SweepOutcome outcome = run_sweep_binary(invocation);
+  ASSERT_EQ(kills, 3) << "three workers killed while the run lasted";
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.files.at("r.csv"), uninterrupted(kLongGrid));
+  EXPECT_EQ(lines_of(outcome.err).size(), 2u) << "the summary alone: " << outcome.err;
+}
+
+// A killer that takes every worker, over and over: a design loses its second worker
+// too. The sweep stops as on an interrupt, names the design, keeps the rows finished
+// and ends with status 1; --resume computes the rest.
+TEST(WorkerKilled, AgainAndAgainStopsTheRunAndResumeCompletesIt) {
+  SweepInvocation invocation{{{"d.csv", kLongGrid}}, {}, {"-j", "3", "-o", "r.csv", "d.csv"}};
+  invocation.interrupt_after_seconds = 0.1 * seconds_of_a_whole_run();
+  invocation.meddle = [](int sweep) {
+    for (const int worker : children_of(sweep)) ::kill(worker, SIGKILL);
+    return true;
+  };
+  const SweepOutcome outcome = run_sweep_binary(invocation);
+  ASSERT_EQ(outcome.status, 1) << outcome.err;
+  static const std::regex kLost(
+      "vimtak-sweep: design [0-9]+ has no result: its worker ended twice without one, the "
+      "second time killed by signal 9 \\(Killed\\); stopped after [0-9]+ of 451 designs; the "
+      "rows finished are kept \\(--resume computes the rest\\)");
+  const std::vector<std::string> err = lines_of(outcome.err);
+  ASSERT_EQ(err.size(), 3u) << outcome.err;
+  EXPECT_TRUE(std::regex_match(err[2], kLost)) << err[2];
+  const std::string& results = outcome.files.at("r.csv");
+  EXPECT_EQ(results.find(",error,"), std::string::npos) << "a killed worker is no result";
+  ASSERT_NE(results.find("\n# cut short: "), std::string::npos);
+  expect_resumed(outcome.files, kLongGrid, whole_rows(results));
+}
 
 TEST(Resume, AfterAFileSizeLimitGivesTheUninterruptedRunOnceThereIsRoom) {
   SweepInvocation invocation{{{"d.csv", kShortGrid}}, {}, {"-j", "2", "-o", "r.csv", "d.csv"}};

@@ -46,9 +46,7 @@ Terminal open_terminal() {
   return t;
 }
 
-// A kill or an interrupt of the whole job reaches the program and its workers through
-// a process group of their own.
-bool own_process_group(const SweepInvocation& invocation) {
+bool own_group(const SweepInvocation& invocation) {
   return invocation.kill_after_seconds > 0 || invocation.interrupt_process_group;
 }
 
@@ -56,7 +54,7 @@ bool own_process_group(const SweepInvocation& invocation) {
                              const fs::path& work, const fs::path& out, const fs::path& err,
                              const Terminal& terminal) {
   if (::chdir(work.c_str()) != 0) ::_exit(126);
-  if (own_process_group(invocation)) ::setpgid(0, 0);
+  if (own_group(invocation)) ::setpgid(0, 0);
   const int in = ::open("/dev/null", O_RDONLY);
   ::dup2(in, STDIN_FILENO);
   const int out_fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
@@ -71,6 +69,7 @@ bool own_process_group(const SweepInvocation& invocation) {
     const rlimit limit{bytes, bytes};
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(125);
   }
+  for (const int signal : invocation.ignored_signals) ::signal(signal, SIG_IGN);
   if (invocation.unprivileged && ::geteuid() == 0) {
     if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(125);
   }
@@ -103,6 +102,7 @@ int wait_for(pid_t child, const SweepInvocation& invocation, const fs::path& wor
              const Terminal& terminal, std::string& terminal_text) {
   const auto start = Clock::now();
   bool interrupted = false;
+  bool meddling = false;
   for (;;) {
     int status = 0;
     if (::waitpid(child, &status, WNOHANG) == child) {
@@ -113,7 +113,10 @@ int wait_for(pid_t child, const SweepInvocation& invocation, const fs::path& wor
     if (invocation.interrupt_after_seconds > 0 && !interrupted &&
         seconds >= invocation.interrupt_after_seconds) {
       if (invocation.before_interrupt) invocation.before_interrupt(work.string());
-      ::kill(invocation.interrupt_process_group ? -child : child, invocation.interrupt_signal);
+      if (invocation.meddle)
+        meddling = true;
+      else
+        ::kill(invocation.interrupt_process_group ? -child : child, invocation.interrupt_signal);
       interrupted = true;
     }
     if (invocation.kill_after_seconds > 0 && seconds >= invocation.kill_after_seconds) {
@@ -127,6 +130,11 @@ int wait_for(pid_t child, const SweepInvocation& invocation, const fs::path& wor
       ::kill(child, SIGKILL);
       ::waitpid(child, &status, 0);
       return -1;
+    }
+    if (meddling) {
+      meddling = invocation.meddle(child);
+      ::usleep(1000);
+      continue;
     }
     drain(terminal, terminal_text, 5);
   }
@@ -156,7 +164,7 @@ SweepOutcome run_sweep_binary(const SweepInvocation& invocation) {
 
   const pid_t child = ::fork();
   if (child == 0) exec_sweep(invocation, program, work, out, err, terminal);
-  if (own_process_group(invocation)) ::setpgid(child, child);
+  if (own_group(invocation)) ::setpgid(child, child);
   SweepOutcome outcome;
   std::string terminal_text;
   outcome.status = wait_for(child, invocation, work, terminal, terminal_text);
@@ -168,6 +176,14 @@ SweepOutcome run_sweep_binary(const SweepInvocation& invocation) {
       outcome.files[entry.path().filename().string()] = file_text(entry.path());
   }
   return outcome;
+}
+
+std::vector<int> children_of(int program) {
+  std::ifstream list("/proc/" + std::to_string(program) + "/task/" + std::to_string(program) +
+                     "/children");
+  std::vector<int> children;
+  for (int pid = 0; list >> pid;) children.push_back(pid);
+  return children;
 }
 
 std::vector<std::string> lines_of(const std::string& text) {

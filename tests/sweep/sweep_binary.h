@@ -17,10 +17,15 @@ struct SweepInvocation {
   std::vector<std::string> arguments;
   bool stderr_on_terminal = false;     // a pseudo-terminal instead of a file
   double interrupt_after_seconds = 0;  // > 0: SIGINT to the program after that long
-  int interrupt_signal = 2;            // the signal of the interrupt: SIGINT, or SIGTERM
-  // The interrupt to the program and its workers at once (its process group), as a
-  // batch scheduler or a terminal sends it, instead of to the program alone.
+  int interrupt_signal = 2;            // the signal of the interrupt: SIGINT, SIGTERM, SIGHUP
+  // The program runs in a process group of its own and the interrupt goes to the whole
+  // group, as a terminal sends Ctrl-C and a hang-up, and a batch scheduler its cancel.
   bool interrupt_process_group = false;
+  // Signals that the program starts with ignored, as nohup starts it with SIGHUP.
+  std::vector<int> ignored_signals{};
+  // In place of the interrupt: called with the program's process id when the interrupt
+  // is due, and again every millisecond while it returns true and the program runs.
+  std::function<bool(int program)> meddle{};
   // > 0: SIGKILL after that long to the program and its workers (its process group, as
   // a batch scheduler ends a job).
   double kill_after_seconds = 0;
@@ -44,6 +49,9 @@ struct SweepOutcome {
 };
 
 SweepOutcome run_sweep_binary(const SweepInvocation& invocation);
+
+// The process ids of the children of `program` (its workers).
+std::vector<int> children_of(int program);
 
 // The lines of a text without their line ends.
 std::vector<std::string> lines_of(const std::string& text);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -191,7 +192,8 @@ void expect_ending_as_vimtak(const ResultTable& table, std::size_t i,
 
 void expect_results_as_report(const ResultTable& table, std::size_t i,
                               const std::vector<std::string>& report) {
-  const bool warned = report.size() == kBodyLines + 1 + kCreditLines;  // the warning line: KS >= 150
+  const bool warned =
+      report.size() == kBodyLines + 1 + kCreditLines;  // the warning line: KS >= 150
   EXPECT_EQ(number(table.at(i, "ks")) >= 150, warned);
   for (const ReportPlace& place : kReportPlaces) {
     const std::vector<std::string> words = words_of(body_line(report, place.body_line));
@@ -758,6 +760,27 @@ TEST(Progress, ShownOnATerminalOnly) {
   const SweepOutcome silent = run_sweep_binary({{{"d.csv", designs}}, {}, {"-j", "2", "d.csv"}});
   EXPECT_EQ(silent.err.find('\r'), std::string::npos) << silent.err;
   EXPECT_EQ(silent.err.find(" / 33"), std::string::npos) << silent.err;
+}
+
+// Started under nohup, the sweep goes on through a hang-up of its terminal, which
+// reaches its whole process group.
+TEST(Interrupt, AHangUpIgnoredAtTheStartStaysIgnored) {
+  SweepInvocation invocation{
+      {{"d.csv", design_file({"1,600,10,2,3,15:35:0.5,12,40:50:1,40"})}}, {}, {"-j", "2", "d.csv"}};
+  invocation.ignored_signals = {SIGHUP};
+  invocation.interrupt_after_seconds = 0.1;
+  invocation.interrupt_signal = SIGHUP;
+  invocation.interrupt_process_group = true;
+  bool running = false;
+  invocation.before_interrupt = [&](const std::string& work) {
+    running = std::filesystem::exists(work + "/d.results.csv.partial");
+  };
+  const SweepOutcome outcome = run_sweep_binary(invocation);
+  ASSERT_TRUE(running) << "the hang-up came while the run lasted";
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  const std::vector<std::string> rows = rows_of(outcome.files.at("d.results.csv"));
+  EXPECT_EQ(rows.size(), 451u);
+  EXPECT_EQ(rows.back().rfind("451,", 0), 0u) << rows.back();
 }
 
 TEST(Interrupt, KeepsTheFinishedRowsInOrderAndSaysSoInTheLastLine) {
