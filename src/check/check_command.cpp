@@ -88,6 +88,14 @@ tool::Result<Options> options_of(const std::vector<std::string_view>& arguments)
   options.json_file = parsed->value("--json");
   options.svg_file = parsed->value("--svg");
   options.deck_file = parsed->value("--deck");
+  // "-" is standard output to the tools' files, and standard output takes the table or
+  // the JSON already.
+  for (const char* name : {"--json", "--svg", "--deck"}) {
+    if (parsed->value(name) == "-")
+      return tool::Outcome::bad_input(std::string(name) +
+                                      " needs a file name, not - (standard output takes the "
+                                      "table or the JSON)");
+  }
   options.ccx = parsed->has("--ccx");
   if (const std::optional<std::string> binary = parsed->value("--ccx-binary"))
     options.ccx_settings.binary = *binary;

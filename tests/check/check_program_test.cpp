@@ -314,6 +314,44 @@ TEST(CheckProgram, AFailedWriteIsStatusOneWithAMessageAndLeavesNoFile) {
   }
 }
 
+// Each refusal of the command line names what is wrong, with status 2 and the usage.
+TEST(CheckProgram, WrongCommandLinesAreNamed) {
+  struct Case {
+    std::vector<std::string> words;
+    std::string message;
+  };
+  const std::string not_standard_output =
+      " needs a file name, not - (standard output takes the table or the JSON)";
+  const std::vector<Case> cases = {
+      {{"--svg"}, "--svg needs a file name"},
+      {{"--svg="}, "--svg= needs a file name"},
+      {{"--json="}, "--json= needs a file name"},
+      {{"--deck"}, "--deck needs a file name"},
+      {{"--ccx", "--ccx-binary"}, "--ccx-binary needs a file name"},
+      {{"--ccx", "--ccx-timeout", "0"}, "--ccx-timeout needs a number of seconds above 0"},
+      {{"--ccx", "--ccx-timeout=soon"}, "--ccx-timeout needs a number of seconds above 0"},
+      {{"--keep"}, "--ccx-binary, --ccx-timeout and --keep go with --ccx"},
+      {{"--json", "--json=x"}, "--json is given twice"},
+      {{"--svg", "a.svg", "--svg", "b.svg"}, "--svg is given twice"},
+      {{"600"}, "unknown argument \"600\""},
+      {{"--frobnicate"}, "unknown option \"--frobnicate\""},
+      {{"--svg", "-"}, "--svg" + not_standard_output},
+      {{"--json=-"}, "--json" + not_standard_output},
+      {{"--deck=-"}, "--deck" + not_standard_output},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    std::vector<std::string> words = kTypical;  // the options last: a value is not taken
+    words.insert(words.end(), c.words.begin(), c.words.end());
+    const auto run = run_check_binary(words);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1), "vimtak-check: " + c.message + "\n");
+    EXPECT_NE(run.err.find("\nusage: vimtak-check "), std::string::npos) << run.err;
+    EXPECT_TRUE(run.files.empty());
+  }
+}
+
 TEST(CheckProgram, HelpVersionAndWrongCommandLines) {
   const auto help = run_check_binary({"--help"});
   EXPECT_EQ(help.status, 0);
