@@ -99,6 +99,14 @@ ProgramEnd run_program(const std::string& program, const std::vector<std::string
     }
     if (environment.disturbed_arithmetic) {
       ::setenv("LD_PRELOAD", VIMTAK_DISTURBED_ARITHMETIC, 1);
+      // A sanitizer build's run-time wants to be the first library loaded; the preloaded
+      // one comes before it here on purpose.
+      const char* asan = std::getenv("ASAN_OPTIONS");
+      ::setenv("ASAN_OPTIONS",
+               ((asan != nullptr ? std::string(asan) + ":" : std::string()) +
+                "verify_asan_link_order=0")
+                   .c_str(),
+               1);
       ::setenv("VIMTAK_DISTURBED_MARK", mark.c_str(), 1);
     }
     tool::exec_in_child(program, words);  // SIGXFSZ at its default, as a shell leaves it
