@@ -8,6 +8,7 @@
 
 #include "core/run_error.h"
 #include "core/shortest_text.h"
+#include "tool/json_text.h"
 #include "input/answer_names.h"
 
 namespace vimtak::check {
@@ -348,46 +349,16 @@ std::string shortest(double value) {
 
 namespace {
 
-// A JSON number, or null for a value JSON cannot hold.
+// The tools' JSON writer.
+using tool::json_array;
+using tool::JsonObject;
+
 std::string number(double value) {
-  return std::isfinite(value) ? shortest(value) : "null";
+  return tool::json_number(value);
 }
 
 std::string quoted(std::string_view text) {
-  std::string out = "\"";
-  for (const char c : text) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (static_cast<unsigned char>(c) < 0x20) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\u%04x", c);
-      out += escape;
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
-}
-
-// Writes one JSON object member after another.
-class JsonObject {
- public:
-  JsonObject& add(std::string_view key, const std::string& json) {
-    text_ += (text_.empty() ? "" : ",") + quoted(key) + ":" + json;
-    return *this;
-  }
-  JsonObject& add(std::string_view key, double value) { return add(key, number(value)); }
-  std::string text() const { return "{" + text_ + "}"; }
-
- private:
-  std::string text_;
-};
-
-std::string json_array(const std::vector<std::string>& items) {
-  std::string out = "[";
-  for (std::size_t i = 0; i < items.size(); ++i) out += (i ? "," : "") + items[i];
-  return out + "]";
+  return tool::json_string(text);
 }
 
 std::string state_json(const CALCSTATE& s, JsonObject object) {
@@ -435,7 +406,7 @@ std::string balance_json(const BalanceSolution& b) {
 }
 
 std::string boolean(bool value) {
-  return value ? "true" : "false";
+  return tool::json_boolean(value);
 }
 
 }  // namespace

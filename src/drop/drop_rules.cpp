@@ -56,6 +56,10 @@ double case_lift(DropCase drop_case) {
   return drop_case == DropCase::Reserve ? 1.0 : kLimitLift;
 }
 
+double effective_mass(double mass, double height_mm, double travel_mm, double lift) {
+  return mass * (height_mm + (1 - lift) * travel_mm) / (height_mm + travel_mm);
+}
+
 double impact_velocity(double height_mm) {
   return std::sqrt(2 * kGravity * height_mm / 1000);
 }

@@ -41,4 +41,10 @@ double case_lift(DropCase drop_case);
 // (2 g h)^(1/2), m/s, of a height in mm.
 double impact_velocity(double height_mm);
 
+// The effective mass of the drop made without lift: the mass We that, dropped from the
+// height h through the travel d, does the work the mass m does from h with the lift L,
+// We g (h + d) = m g (h + (1 - L) d). Then n = nj_e We / m + L with nj_e the ground
+// reaction over We is the ground reaction over m plus L: the two forms of n agree.
+double effective_mass(double mass, double height_mm, double travel_mm, double lift);
+
 }  // namespace vimtak::drop

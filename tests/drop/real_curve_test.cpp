@@ -188,3 +188,34 @@ TEST(DropOnRealCurves, AHeavierWheelLosesItsEnergyOnTheRim) {
 
 }  // namespace
 }  // namespace vimtak::drop
+
+namespace vimtak::drop {
+namespace {
+
+// The rule's two forms of the drop: the leg's mass with the lift, or the effective mass
+// We without it, dropped from the same height. Both take up the same energy at the
+// same travel, so the peak and the travel are one, and the load factor n = nj + L is
+// nj_e We / m + L with nj_e the ground reaction over We.
+TEST(DropOnRealCurves, TheEffectiveMassWithoutLiftGivesTheSamePeakAndLoadFactor) {
+  for (const DropCase drop_case : {DropCase::Limit, DropCase::Ultimate}) {
+    const DesignDrop d = typical_drop(CurveKind::Exact, drop_case);
+    ASSERT_TRUE(d.drop);
+    const DropResult& lifted = *d.drop;
+    const double m = d.setting.mass, L = d.setting.lift;
+    const double we = effective_mass(m, d.height_mm, lifted.deepest.travel * 1000, L);
+    const DropResult effective = simulate_drop(*d.spring.table, d.spring.tyre,
+                                               DropSetting{we, d.setting.impact_velocity, 0, 0, 0});
+    ASSERT_EQ(effective.end, DropEnd::LiftOff);
+    const double peak = lifted.peak.ground_force;
+    EXPECT_NEAR(effective.peak.ground_force, peak, 1e-9 * peak);
+    EXPECT_NEAR(effective.deepest.travel, lifted.deepest.travel, 1e-9 * lifted.deepest.travel);
+    const double n = peak / (m * kGravity) + L;
+    const double nj_effective = effective.peak.ground_force / (we * kGravity);
+    EXPECT_NEAR(nj_effective * we / m + L, n, 1e-9 * n);
+    // The time history is not the same: the lighter mass is stopped sooner.
+    EXPECT_LT(effective.peak.time, lifted.peak.time);
+  }
+}
+
+}  // namespace
+}  // namespace vimtak::drop
