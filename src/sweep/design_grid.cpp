@@ -6,9 +6,6 @@
 namespace vimtak::sweep {
 namespace {
 
-// The answers by their place in kAnswerColumns.
-enum Answer { kPrpos, kGs, kSkr, kPo, kParmat, kDeln, kDelk, kBn, kBk };
-
 struct Line {
   int number = 0;
   std::string_view text;
@@ -104,7 +101,7 @@ std::string quoted_text(std::string_view text) {
   return "\"" + std::string(text) + "\"";
 }
 
-std::optional<int> answer_named(std::string_view name) {
+std::optional<int> input_of_column(std::string_view name) {
   std::string lower(name);
   std::transform(lower.begin(), lower.end(), lower.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -121,14 +118,20 @@ const OverrideInput& optional_input(int input) {
   return kOverrideInputs[static_cast<std::size_t>(input - kAnswerCount)];
 }
 
-CellKind kind_of(int answer) {
-  return answer == kPrpos || answer == kParmat ? CellKind::Integer : CellKind::Real;
+const AnswerName& answer_of(int answer) {
+  return kAnswerNames[static_cast<std::size_t>(answer)];
+}
+
+// The kind of an input's cells: the own leg's and material's inputs are real numbers.
+CellKind kind_of(int input) {
+  if (is_optional(input)) return CellKind::Real;
+  return answer_of(input).kind == AnswerKind::Integer ? CellKind::Integer : CellKind::Real;
 }
 
 std::string column_list() {
   std::string list;
-  for (std::string_view name : kAnswerColumns)
-    list += (list.empty() ? "" : ",") + std::string(name);
+  for (const AnswerName& answer : kAnswerNames)
+    list += (list.empty() ? "" : ",") + std::string(answer.name);
   return list;
 }
 
@@ -137,38 +140,6 @@ std::string optional_column_list() {
   for (const OverrideInput& input : kOverrideInputs)
     list += (list.empty() ? "" : ",") + std::string(input.name);
   return list;
-}
-
-void set_answer(DesignAnswers& answers, int answer, double value) {
-  switch (answer) {
-    case kPrpos:
-      answers.prpos = static_cast<std::int16_t>(value);
-      break;
-    case kGs:
-      answers.gs = value;
-      break;
-    case kSkr:
-      answers.skr = value;
-      break;
-    case kPo:
-      answers.po = value;
-      break;
-    case kParmat:
-      answers.parmat = static_cast<std::int16_t>(value);
-      break;
-    case kDeln:
-      answers.deln = value;
-      break;
-    case kDelk:
-      answers.delk = value;
-      break;
-    case kBn:
-      answers.bn = value;
-      break;
-    case kBk:
-      answers.bk = value;
-      break;
-  }
 }
 
 }  // namespace
@@ -186,7 +157,7 @@ struct GridBuilder {
     std::vector<bool>& seen = seen_;
     for (std::size_t column = 0; column < names.size(); ++column) {
       const int number = static_cast<int>(column) + 1;
-      const std::optional<int> answer = answer_named(names[column]);
+      const std::optional<int> answer = input_of_column(names[column]);
       if (!answer)
         return GridError{line.number, number, std::string(names[column]),
                          "unknown column \"" + std::string(names[column]) + "\"; the columns are " +
@@ -204,7 +175,7 @@ struct GridBuilder {
     std::string missing;
     for (int answer = 0; answer < kAnswerCount; ++answer) {
       if (!seen[static_cast<std::size_t>(answer)])
-        missing += (missing.empty() ? "" : ",") + std::string(kAnswerColumns[answer]);
+        missing += (missing.empty() ? "" : ",") + std::string(answer_of(answer).name);
     }
     if (missing.empty()) return std::nullopt;
     return GridError{line.number, 0, {}, "the header lacks the column(s) " + missing};
@@ -302,7 +273,7 @@ void DesignGrid::for_each_answer(std::uint64_t index, Take take) const {
 DesignAnswers DesignGrid::design(std::uint64_t index) const {
   DesignAnswers answers;
   for_each_answer(index, [&](int answer, const CellValues& cell, std::uint64_t i) {
-    set_answer(answers, answer, cell.value(i));
+    if (!is_optional(answer)) store_answer(answers, answer_of(answer), cell.value(i));
   });
   return answers;
 }
@@ -334,7 +305,7 @@ InputTexts DesignGrid::input_texts(std::uint64_t index) const {
 }
 
 std::string_view input_name(int input) {
-  if (input < kAnswerCount) return kAnswerColumns[static_cast<std::size_t>(input)];
+  if (input < kAnswerCount) return answer_of(input).name;
   return kOverrideInputs[static_cast<std::size_t>(input - kAnswerCount)].name;
 }
 

@@ -35,21 +35,20 @@
 #include <string_view>
 #include <vector>
 
+#include "input/answer_names.h"
 #include "input/design_overrides.h"
 #include "input/readdata.h"
 #include "sweep/grid_cell.h"
 
 namespace vimtak::sweep {
 
-inline constexpr int kAnswerCount = 9;
-
-// The answer columns in the order the dialog asks for them.
-inline constexpr std::array<std::string_view, kAnswerCount> kAnswerColumns = {
-    "prpos", "gs", "skr", "po", "parmat", "deln", "delk", "bn", "bk"};
+// The answer columns, named as every tool names the answers (kAnswerNames), in the
+// order the dialog asks for them.
+inline constexpr int kAnswerCount = static_cast<int>(kAnswerNames.size());
 
 inline constexpr std::uint64_t kDefaultDesignLimit = 1'000'000;
 
-// The inputs of a design: the nine answers in the order of kAnswerColumns, then the
+// The inputs of a design: the nine answers in the order of kAnswerNames, then the
 // optional inputs in the order of kOverrideInputs.
 inline constexpr int kInputCount = kAnswerCount + static_cast<int>(kOverrideInputs.size());
 
@@ -99,7 +98,7 @@ class DesignGrid {
   void for_each_answer(std::uint64_t index, Take take) const;
 
   std::vector<int>
-      answer_of_column_;  // the input (kAnswerColumns, then kOverrideInputs) of each column
+      answer_of_column_;  // the input (kAnswerNames, then kOverrideInputs) of each column
   std::vector<Row> rows_;
   std::uint64_t size_ = 0;
   char separator_ = ',';

@@ -10,10 +10,10 @@ namespace {
 
 std::string answers_text(const InputTexts& texts) {
   std::string text;
-  for (std::size_t i = 0; i < kAnswerColumns.size(); ++i)
-    text += (i == 0 ? "" : " ") + std::string(kAnswerColumns[i]) + "=" + texts[i];
+  for (std::size_t i = 0; i < kAnswerNames.size(); ++i)
+    text += (i == 0 ? "" : " ") + std::string(kAnswerNames[i].name) + "=" + texts[i];
   // The leg and the material, where the design file gives them.
-  for (std::size_t i = kAnswerColumns.size(); i < texts.size(); ++i) {
+  for (std::size_t i = kAnswerNames.size(); i < texts.size(); ++i) {
     if (!texts[i].empty())
       text += " " + std::string(input_name(static_cast<int>(i))) + "=" + texts[i];
   }
@@ -30,7 +30,8 @@ std::string results_text(const DesignResult& r) {
 }  // namespace
 
 bool SweepSummary::holds(const DesignAnswers& answers, const DesignResult& result) {
-  return result.ending == DesignEnding::Converged && is_operational_landing(answers.prpos) && result.ETA >= 1.0;
+  return result.ending == DesignEnding::Converged && is_operational_landing(answers.prpos) &&
+         result.ETA >= 1.0;
 }
 
 void SweepSummary::add(std::uint64_t index, int line, const DesignAnswers& answers,
