@@ -113,10 +113,13 @@ EarlierReading read_earlier_rows(const std::string& path, const GridMark& mark,
         lines.ended() ? check.take(lines.line()) : std::nullopt;
     if (!taken || (last && taken->position <= *last)) {
       ++rows.left_out;
+      if (taken && taken->position == *last) ++rows.repeated;
       continue;
     }
     last = taken->position;
-    if (rows.later.empty() && taken->position == rows.kept) {
+    // Kept in the file only while the file is whole up to the row: after a line left
+    // out (a damaged row, a design written twice) every row is written again.
+    if (rows.later.empty() && rows.left_out == 0 && taken->position == rows.kept) {
       ++rows.kept;
       rows.kept_bytes = lines.end_offset();
       on_kept(taken->position, taken->result);

@@ -9,7 +9,10 @@
 // ended by a line feed, with a cell for every column, the number of a design of the
 // shard later than the row before it, and that design's answers as the design file
 // gives them. Anything else (a last line cut off by a kill or a full disk, the line of a
-// run cut short) is left out, and its design computed again.
+// run cut short, a row of a design written already) is left out, and its design computed
+// again unless another row holds it. The file is kept as it stands only up to the first
+// line left out: every whole row after it is written again, so that no damaged line and
+// no second row of a design stays in the file.
 #pragma once
 
 #include <cstdint>
@@ -36,6 +39,7 @@ struct EarlierRows {
   std::uint64_t kept_bytes = 0;            // the length of the file up to the end of those rows
   std::map<std::uint64_t, KeptRow> later;  // rows after a gap, by position in the shard
   std::uint64_t left_out = 0;              // lines not taken (a damaged row, a cut-short line)
+  std::uint64_t repeated = 0;              // of them, rows of the design of the row before
 
   std::uint64_t taken() const { return kept + later.size(); }
 };

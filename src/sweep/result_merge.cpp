@@ -70,10 +70,14 @@ class Input {
       if (!mark_.shard.position(*design - 1))
         throw Refusal{where() + ": design " + std::to_string(*design) +
                       " does not belong to shard " + mark_.shard.text()};
-      if (design_ && *design <= *design_)
+      if (design_ && *design == *design_)
+        throw Refusal{where() + ": design " + std::to_string(*design) + " is written twice (line " +
+                      std::to_string(design_line_) + " too)"};
+      if (design_ && *design < *design_)
         throw Refusal{where() + ": design " + std::to_string(*design) + " comes after design " +
                       std::to_string(*design_) + "; the rows are not in design order"};
       design_ = design;
+      design_line_ = lines_.number();
       return;
     }
     if (lines_.failed()) throw Refusal{"cannot read " + path_ + ": " + std::strerror(errno)};
@@ -97,6 +101,7 @@ class Input {
   char separator_ = ',';
   std::size_t columns_ = 0;
   std::optional<std::uint64_t> design_;
+  int design_line_ = 0;  // the line of design_
   bool at_end_ = false;
 };
 

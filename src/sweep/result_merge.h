@@ -9,9 +9,10 @@
 // only in that case, so merged shards give the bytes of the run over the whole grid.
 //
 // Any fault of the files (a file that is no result file, another grid, other columns,
-// a damaged row, rows out of design order, a design with different rows, designs
-// missing, listed by number) is refused with one message and status 2; OUT is then
-// left as it was and nothing else is written. A file that cannot be written: status 1.
+// a damaged row, rows out of design order, a design written twice in one file, a design
+// with different rows in two files, designs missing, counted and listed by number) is refused with
+// one message and status 2; OUT is then left as it was and nothing else is written. A file that
+// cannot be written: status 1.
 #pragma once
 
 #include <string>

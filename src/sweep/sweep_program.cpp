@@ -388,9 +388,15 @@ int resume_grid(const DesignGrid& grid, const GridMark& mark, const ResultLayout
     complain("cannot continue " + partial + ": " + std::strerror(errno));
     return kStatusFailed;
   }
+  const std::uint64_t repeated = start.earlier.repeated;
   complain(partial + " holds " + std::to_string(start.earlier.taken()) + " of " +
            std::to_string(designs) + " designs; computing the other " +
-           std::to_string(designs - start.earlier.taken()));
+           std::to_string(designs - start.earlier.taken()) +
+           (repeated == 0 ? std::string()
+                          : "; " + std::to_string(repeated) +
+                                (repeated == 1 ? " row repeats the design before it and is"
+                                               : " rows repeat the design before them and are") +
+                                " left out"));
   return sweep_grid(grid, mark, layout, options, start);
 }
 

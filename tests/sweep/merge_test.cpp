@@ -205,6 +205,13 @@ INSTANTIATE_TEST_SUITE_P(
               kAllThree,
               "s1.csv, line 10: design 1 comes after design 22; the rows are not in design "
               "order"},
+        Unfit{"a design written twice in one file",
+              changed_shard(1,
+                            [](const std::string& file) {
+                              const std::string row = lines_of(file).at(3) + "\n";
+                              return replaced(file, row, row + row);
+                            }),
+              kAllThree, "s1.csv, line 5: design 4 is written twice (line 4 too)"},
         Unfit{"a design outside the file's shard",
               changed_shard(1,
                             [](const std::string& file) { return replaced(file, "\n4,", "\n5,"); }),
@@ -231,7 +238,32 @@ INSTANTIATE_TEST_SUITE_P(
                 return files;
               },
               {"all.csv"},
-              "out.csv not written: 3 designs are missing: 11-12, 23"}));
+              "out.csv not written: 3 designs are missing: 11-12, 23"},
+        Unfit{
+            "one design missing",
+            [] {
+              return std::map<std::string, std::string>{{"all.csv", without_line(whole_run(), 13)}};
+            },
+            {"all.csv"},
+            "out.csv not written: 1 design is missing: 11"},
+        Unfit{"one design missing from a shard",
+              changed_shard(2, [](const std::string& file) { return without_line(file, 5); }),
+              {"s2.csv"},
+              "out.csv not written: 1 design is missing: 8"},
+        Unfit{"two designs missing from a shard",
+              changed_shard(2,
+                            [](const std::string& file) {
+                              return without_line(without_line(file, 6), 5);
+                            }),
+              {"s2.csv"},
+              "out.csv not written: 2 designs are missing: 8, 11"},
+        Unfit{"the last design missing from a shard",
+              changed_shard(2,
+                            [](const std::string& file) {
+                              return without_line(file, lines_of(file).size());
+                            }),
+              {"s2.csv"},
+              "out.csv not written: 1 design is missing: 23"}));
 
 }  // namespace
 }  // namespace vimtak::sweep::testing

@@ -59,7 +59,8 @@ std::size_t whole_rows(const std::string& file) {
 // Continues the run whose files are `files` and checks that it ends as the
 // uninterrupted run, having computed `computed` designs.
 void expect_resumed(std::map<std::string, std::string> files, const std::string& grid,
-                    std::size_t kept, const std::vector<std::string>& more = {}) {
+                    std::size_t kept, const std::vector<std::string>& more = {},
+                    const std::string& note = {}) {
   files["d.csv"] = grid;
   std::vector<std::string> words = {"--resume", "r.csv", "-j", "2"};
   words.insert(words.end(), more.begin(), more.end());
@@ -73,7 +74,7 @@ void expect_resumed(std::map<std::string, std::string> files, const std::string&
   EXPECT_EQ(lines_of(resumed.err).at(0),
             "vimtak-sweep: r.csv.partial holds " + std::to_string(kept) + " of " +
                 std::to_string(designs) + " designs; computing the other " +
-                std::to_string(designs - kept));
+                std::to_string(designs - kept) + note);
   EXPECT_EQ(lines_of(resumed.err).at(1).rfind(std::to_string(designs) + " designs: ", 0), 0u)
       << "the summary counts the kept designs too: " << resumed.err;
 }
@@ -272,7 +273,8 @@ TEST(Resume, AfterAFileSizeLimitGivesTheUninterruptedRunOnceThereIsRoom) {
 struct Damage {
   const char* name;
   std::function<std::string(const std::string& whole)> partial;
-  std::size_t kept;  // the rows --resume takes from it
+  std::size_t kept;       // the rows --resume takes from it
+  std::string note = {};  // what the first line of standard error adds
   friend void PrintTo(const Damage& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -287,7 +289,7 @@ class DamagedPartialFile : public ::testing::TestWithParam<Damage> {};
 
 TEST_P(DamagedPartialFile, IsContinuedIntoTheUninterruptedRun) {
   const std::string partial = GetParam().partial(uninterrupted(kShortGrid));
-  expect_resumed({{"r.csv.partial", partial}}, kShortGrid, GetParam().kept);
+  expect_resumed({{"r.csv.partial", partial}}, kShortGrid, GetParam().kept, {}, GetParam().note);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -321,7 +323,47 @@ INSTANTIATE_TEST_SUITE_P(
                  file.replace(at, 28, "\n7,1,600,10,2,3,18,12,40,41,");
                  return file;  // designs 1 to 6 kept, 7 computed again, 8 to 10 kept
                },
-               9}));
+               9},
+        Damage{"a row written twice",
+               [](const std::string& w) {
+                 const std::vector<std::string> lines = lines_of(w);
+                 return first_lines(w, 6) + lines[5] + "\n" +
+                        first_lines(w, 10).substr(first_lines(w, 6).size());
+               },
+               8, "; 1 row repeats the design before it and is left out"},
+        Damage{"a damaged line between two rows",
+               [](const std::string& w) {
+                 return first_lines(w, 8) + "7,1,600\n" +
+                        first_lines(w, 12).substr(first_lines(w, 8).size());
+               },
+               10}));
+
+class DamagedCompleteFile : public ::testing::TestWithParam<Damage> {};
+
+// A result file that holds every design but also a line that is none of them: --resume
+// keeps none of that line, and ends with the uninterrupted run's bytes.
+TEST_P(DamagedCompleteFile, IsContinuedIntoTheUninterruptedRun) {
+  const std::string damaged = GetParam().partial(uninterrupted(kShortGrid));
+  expect_resumed({{"r.csv", damaged}}, kShortGrid, GetParam().kept, {}, GetParam().note);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedCompleteFile,
+    ::testing::Values(Damage{"every row, a row written twice",
+                             [](const std::string& w) {
+                               const std::vector<std::string> lines = lines_of(w);
+                               return first_lines(w, 9) + lines[8] + "\n" +
+                                      w.substr(first_lines(w, 9).size());
+                             },
+                             23, "; 1 row repeats the design before it and is left out"},
+                      Damage{"every row, a damaged line between two",
+                             [](const std::string& w) {
+                               return first_lines(w, 14) + "garbage\n" +
+                                      w.substr(first_lines(w, 14).size());
+                             },
+                             23},
+                      Damage{"every row, a damaged line after them",
+                             [](const std::string& w) { return w + "25,1,600,10\n"; }, 23}));
 
 TEST(Resume, KeepsTheRowsOfADesignFileWithTheOptionalColumns) {
   const std::string own_leg =
