@@ -102,11 +102,11 @@ ProgramEnd run_program(const std::string& program, const std::vector<std::string
       // A sanitizer build's run-time wants to be the first library loaded; the preloaded
       // one comes before it here on purpose.
       const char* asan = std::getenv("ASAN_OPTIONS");
-      ::setenv("ASAN_OPTIONS",
-               ((asan != nullptr ? std::string(asan) + ":" : std::string()) +
-                "verify_asan_link_order=0")
-                   .c_str(),
-               1);
+      ::setenv(
+          "ASAN_OPTIONS",
+          ((asan != nullptr ? std::string(asan) + ":" : std::string()) + "verify_asan_link_order=0")
+              .c_str(),
+          1);
       ::setenv("VIMTAK_DISTURBED_MARK", mark.c_str(), 1);
     }
     tool::exec_in_child(program, words);  // SIGXFSZ at its default, as a shell leaves it
@@ -190,6 +190,11 @@ std::vector<LimitCase> limit_cases() {
        designs,
        ""},
       {"plot_picture", VIMTAK_PLOT_BINARY, {"typical.report", "leg.svg"}, report, "leg.svg"},
+      {"drop_time_history",
+       VIMTAK_DROP_BINARY,
+       with_typical_answers({"--csv", "history.csv"}),
+       {},
+       "history.csv"},
   };
 }
 
@@ -335,6 +340,17 @@ std::vector<ToolCase> tool_cases() {
        {"--exact", "-j", "2", "designs.csv"},
        {{"designs.csv", kDesigns}},
        "designs.results.csv"},
+      {"drop_json", VIMTAK_DROP_BINARY, with_typical_answers({"--json"}), {}, ""},
+      {"drop_on_the_method_curve",
+       VIMTAK_DROP_BINARY,
+       with_typical_answers({"--curve", "method", "--json"}),
+       {},
+       ""},
+      {"drop_time_history",
+       VIMTAK_DROP_BINARY,
+       with_typical_answers({"--csv", "history.csv"}),
+       {},
+       "history.csv"},
   };
 }
 
