@@ -3,11 +3,11 @@
 #include <sched.h>
 #include <unistd.h>
 
-#include <charconv>
 #include <optional>
 
 #include "core/version.h"
 #include "sweep/design_grid.h"
+#include "sweep/number_reading.h"
 
 namespace vimtak::sweep {
 namespace {
@@ -15,10 +15,8 @@ namespace {
 constexpr std::uint64_t kMostWorkers = 4096;
 
 std::optional<std::uint64_t> positive_number(std::string_view text, std::uint64_t most) {
-  std::uint64_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || value == 0 || value > most)
-    return std::nullopt;
+  const std::optional<std::uint64_t> value = read_whole_number(text);
+  if (!value || *value == 0 || *value > most) return std::nullopt;
   return value;
 }
 

@@ -1,10 +1,11 @@
 #include "sweep/earlier_rows.h"
 
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 #include <optional>
 #include <string_view>
+
+#include "sweep/number_reading.h"
 
 namespace vimtak::sweep {
 namespace {
@@ -19,10 +20,11 @@ std::vector<std::string_view> cells_of(std::string_view row, char separator) {
   return cells;
 }
 
-double number_in(std::string_view text) {
-  double value = 0;
-  std::from_chars(text.data(), text.data() + text.size(), value);
-  return value;
+// A result cell: empty where the ending leaves it so (0, as the result holds it), else
+// the number as the row writer writes it.
+std::optional<double> result_cell(std::string_view text) {
+  if (text.empty()) return 0.0;
+  return read_result_number(text);
 }
 
 // Checks one row against the grid; its result when it is whole and the design's own.
@@ -51,12 +53,19 @@ class RowCheck {
     }
     const std::optional<DesignEnding> ending = ending_named(cell(cells, "ending"));
     if (!ending) return std::nullopt;
+    // What the summary needs of the row, each cell as the row writer writes it.
+    const std::optional<std::uint64_t> code = read_whole_number(cell(cells, "code"));
+    const std::optional<double> pymax = result_cell(cell(cells, "pymax"));
+    const std::optional<double> gres = result_cell(cell(cells, "gres"));
+    const std::optional<double> eta = result_cell(cell(cells, "eta"));
+    // A run-time error code is an exit status.
+    if (!code || *code > 255 || !pymax || !gres || !eta) return std::nullopt;
     DesignResult result;
     result.ending = *ending;
-    result.code = static_cast<int>(number_in(cell(cells, "code")));
-    result.PYMAX = number_in(cell(cells, "pymax"));
-    result.GRES = number_in(cell(cells, "gres"));
-    result.ETA = number_in(cell(cells, "eta"));
+    result.code = static_cast<int>(*code);
+    result.PYMAX = *pymax;
+    result.GRES = *gres;
+    result.ETA = *eta;
     return Taken{*position, result};
   }
 

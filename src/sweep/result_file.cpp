@@ -1,10 +1,10 @@
 #include "sweep/result_file.h"
 
 #include <boost/crc.hpp>
-#include <charconv>
 #include <cstdio>
 
 #include "core/version.h"
+#include "sweep/number_reading.h"
 
 namespace vimtak::sweep {
 namespace {
@@ -14,15 +14,6 @@ using Crc64 =
     boost::crc_optimal<64, 0x42F0E1EBA9EA3693, 0xFFFFFFFFFFFFFFFF, 0xFFFFFFFFFFFFFFFF, true, true>;
 
 constexpr std::string_view kMarkStart = "# vimtak-sweep ";
-
-std::optional<std::uint64_t> whole_number(std::string_view text) {
-  std::uint64_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
-      (text.size() > 1 && text.front() == '0'))
-    return std::nullopt;
-  return value;
-}
 
 // Takes the next word (up to a blank) off the front of `text`.
 std::string_view next_word(std::string_view& text) {
@@ -73,7 +64,7 @@ std::optional<GridMark> read_first_line(std::string_view line) {
   if (mark.version.empty() || next_word(line) != "grid") return std::nullopt;
   mark.fingerprint = next_word(line);
   if (!is_hex_fingerprint(mark.fingerprint) || next_word(line) != "of") return std::nullopt;
-  const std::optional<std::uint64_t> designs = whole_number(next_word(line));
+  const std::optional<std::uint64_t> designs = read_whole_number(next_word(line));
   if (!designs || next_word(line) != "designs") return std::nullopt;
   mark.designs = *designs;
   if (line.empty()) return mark;
@@ -104,7 +95,7 @@ bool ResultLines::next() {
 std::optional<std::uint64_t> design_number_of(std::string_view row, char separator,
                                               std::uint64_t designs) {
   const std::optional<std::uint64_t> number =
-      whole_number(row.substr(0, std::min(row.find(separator), row.size())));
+      read_whole_number(row.substr(0, std::min(row.find(separator), row.size())));
   if (!number || *number < 1 || *number > designs) return std::nullopt;
   return number;
 }

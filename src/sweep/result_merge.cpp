@@ -2,7 +2,6 @@
 
 #include <sys/resource.h>
 
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -11,17 +10,18 @@
 
 #include "core/replaced_file.h"
 #include "sweep/result_file.h"
+#include "tool/exit_status.h"
+#include "tool/messages.h"
 
 namespace vimtak::sweep {
 namespace {
 
-constexpr int kStatusFailed = 1;
-constexpr int kStatusRefused = 2;
+constexpr int kStatusFailed = tool::status(tool::ExitStatus::Failed);
+constexpr int kStatusRefused = tool::status(tool::ExitStatus::BadInput);
 constexpr std::size_t kMissingShown = 20;
 
 void complain(const std::string& text) {
-  const std::string line = "vimtak-sweep: " + text + "\n";
-  std::fwrite(line.data(), 1, line.size(), stderr);
+  tool::say_error(text);
 }
 
 // What makes the files unfit to be joined, as the message says it.
@@ -235,7 +235,7 @@ int merge_results(const std::string& out_path, const std::vector<std::string>& p
     const std::string done = out_path + ": " + std::to_string(written) + " designs from " +
                              std::to_string(paths.size()) +
                              (paths.size() == 1 ? " file\n" : " files\n");
-    std::fwrite(done.data(), 1, done.size(), stderr);
+    tool::say_plain(done);
     return 0;
   } catch (const Refusal& refusal) {
     out.discard();

@@ -1,18 +1,8 @@
 #include "sweep/shard.h"
 
-#include <charconv>
+#include "sweep/number_reading.h"
 
 namespace vimtak::sweep {
-namespace {
-
-std::optional<std::uint64_t> whole_number(std::string_view text) {
-  std::uint64_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
-
-}  // namespace
 
 std::uint64_t Shard::count(std::uint64_t designs) const {
   return designs < k ? 0 : (designs - k) / n + 1;
@@ -30,8 +20,8 @@ std::string Shard::text() const {
 std::optional<Shard> read_shard(std::string_view text) {
   const std::size_t slash = text.find('/');
   if (slash == std::string_view::npos) return std::nullopt;
-  const std::optional<std::uint64_t> k = whole_number(text.substr(0, slash));
-  const std::optional<std::uint64_t> n = whole_number(text.substr(slash + 1));
+  const std::optional<std::uint64_t> k = read_whole_number(text.substr(0, slash));
+  const std::optional<std::uint64_t> n = read_whole_number(text.substr(slash + 1));
   if (!k || !n || *k < 1 || *k > *n) return std::nullopt;
   return Shard{*k, *n};
 }

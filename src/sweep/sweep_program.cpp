@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <optional>
@@ -27,37 +26,20 @@
 #include "sweep/sweep_summary.h"
 #include "sweep/worker_pool.h"
 #include "tool/exit_status.h"
+#include "tool/files.h"
+#include "tool/messages.h"
 #include "tool/tool_start.h"
 
 namespace vimtak::sweep {
 namespace {
 
-void tell(const std::string& text) {
-  std::fwrite(text.data(), 1, text.size(), stderr);
-}
-
+// The sweep's messages: "vimtak-sweep: TEXT" on standard error (tool/messages.h).
 void complain(const std::string& text) {
-  tell("vimtak-sweep: " + text + "\n");
+  tool::say_error(text);
 }
 
-std::optional<std::string> whole_file(const std::string& path, std::string& error) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) {
-    error = std::strerror(errno);
-    return std::nullopt;
-  }
-  std::string text;
-  char block[65536];
-  for (std::size_t n; (n = std::fread(block, 1, sizeof block, file)) > 0;) text.append(block, n);
-  const bool failed = std::ferror(file) != 0;
-  const int read_error = errno;
-  std::fclose(file);
-  if (failed) {
-    error = std::strerror(read_error);
-    return std::nullopt;
-  }
-  return text;
-}
+constexpr int kStatusFailed = tool::status(tool::ExitStatus::Failed);
+constexpr int kStatusBadInput = tool::status(tool::ExitStatus::BadInput);
 
 // The stop signals (tool::kStopSignals: Ctrl-C, a scheduler's cancel, a hang-up), while
 // it lives, make its descriptor readable (a pipe that the handler writes the signal's
@@ -292,7 +274,7 @@ int finish_sweep(const ComputeEnd& end, std::uint64_t designs, SweepRecord& reco
                   : ""));
     return kStatusFailed;
   }
-  tell(record.summary().text());
+  tool::say_plain(record.summary().text());
   const std::string kept = std::to_string(finished) + " of " + std::to_string(designs) +
                            " designs; the rows finished are kept";
   switch (kind) {
@@ -410,19 +392,18 @@ int run_sweep(const std::vector<std::string_view>& arguments) {
   const CommandLine command = parse_command_line(arguments, available_cores());
   if (!command.error.empty()) {
     complain(command.error);
-    tell(usage_line());
+    tool::say_plain(usage_line());
     return kStatusBadInput;
   }
   const SweepOptions& options = command.options;
   if (options.help || options.version) {
-    std::fputs((options.help ? usage_text() : version_text()).c_str(), stdout);
-    return 0;
+    return tool::finish(tool::write_output(options.help ? usage_text() : version_text()));
   }
   if (options.merge) return merge_results(options.results_path, options.merge_inputs);
-  std::string error;
-  const std::optional<std::string> text = whole_file(options.designs_path, error);
+  // A design file that cannot be read is bad input, as one that cannot be understood.
+  const tool::Result<std::string> text = tool::read_file(options.designs_path);
   if (!text) {
-    complain("cannot read " + options.designs_path + ": " + error);
+    complain(text.outcome().message());
     return kStatusBadInput;
   }
   const GridReading reading = read_design_grid(*text, options.max_designs);

@@ -8,8 +8,11 @@
 // error when that is a terminal, and ends with the summary on standard error and
 // status 0.
 //
-// SIGINT (Ctrl-C) or SIGTERM stops the workers; the rows already finished are kept and
-// the file's last line says that the run was cut short; exit status 130.
+// SIGINT (Ctrl-C), SIGTERM or SIGHUP stops the workers; the rows already finished are
+// kept and the file's last line says that the run was cut short; the exit status is
+// that of the signal (tool/exit_status.h: 130, 143, 129). The designs the workers held
+// have no row (sweep/worker_pool.h). A design whose workers end twice without a result
+// stops the run in the same way, with status 1.
 //
 // The rows are written to `<RESULTS>.partial` beside the result file and renamed over
 // it at the end, so the result file is always whole: the previous one until the run is
@@ -30,10 +33,6 @@
 #include <vector>
 
 namespace vimtak::sweep {
-
-inline constexpr int kStatusFailed = 1;
-inline constexpr int kStatusBadInput = 2;
-inline constexpr int kStatusInterrupted = 130;
 
 // The file the rows go to while the run lasts.
 std::string partial_path_of(const std::string& results_path);

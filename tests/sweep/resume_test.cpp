@@ -324,6 +324,15 @@ INSTANTIATE_TEST_SUITE_P(
                  return file;  // designs 1 to 6 kept, 7 computed again, 8 to 10 kept
                },
                9},
+        Damage{"a row whose number is garbled",
+               [](const std::string& w) {
+                 std::string file = first_lines(w, 12);
+                 const std::string row = "\n5,1,600,10,2,3,16,12,50,40,fold-over,0,1,2400,";
+                 const std::size_t at = file.find(row);
+                 file.insert(at + row.size() - 1, "x");  // pymax "2400x"
+                 return file;  // designs 1 to 4 kept, 5 computed again, 6 to 10 kept
+               },
+               9},
         Damage{"a row written twice",
                [](const std::string& w) {
                  const std::vector<std::string> lines = lines_of(w);
