@@ -28,7 +28,7 @@ std::string mm(double length) {
 
 }  // namespace
 
-std::string section_fault(const CALCSTATE& model) {
+std::string section_fault_words(const CALCSTATE& model) {
   bool positive = true;
   // D and B: each segment's mean thickness and width, and the root's own at KT.
   for (int i = 2; i <= model.KT; ++i) positive = positive && model.D[i] > 0 && model.B[i] > 0;
@@ -46,8 +46,13 @@ std::string section_fault(const CALCSTATE& model) {
     std::snprintf(text, sizeof text, "%s%s=%g mm", given.empty() ? "" : ", ", name, value);
     given += text;
   }
-  return "A section of the spring is 0 or below (" + given +
-         "): the exact beam, its energy balance and the screen are not computed.";
+  return "A section of the spring is 0 or below (" + given + ")";
+}
+
+std::string section_fault(const CALCSTATE& model) {
+  const std::string fault = section_fault_words(model);
+  if (fault.empty()) return "";
+  return fault + ": the exact beam, its energy balance and the screen are not computed.";
 }
 
 std::vector<std::string> remarks_of(const CheckReport& report) {

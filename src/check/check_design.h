@@ -62,6 +62,9 @@ std::vector<std::string> remarks_of(const CheckReport& report);
 // names the answers at fault, or "" for a spring whose every section is above 0. The
 // method's part stays as vimtak computes it, with its own balance.
 std::string section_fault(const CALCSTATE& model);
+// The same without what the check leaves out: "A section of the spring is 0 or below
+// (deln=-22 mm)", or "".
+std::string section_fault_words(const CALCSTATE& model);
 
 // The method's part alone: the stages on a fresh record (app/method_run.h). Empty when a
 // floating-point exception was raised on the way (the design stops vimtak with a run-time error).

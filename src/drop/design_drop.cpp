@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "check/check_design.h"
+
 namespace vimtak::drop {
 namespace {
 
@@ -39,6 +41,11 @@ DesignDrop drop_design(const CALCSTATE& model, const DropChoices& choices) {
   d.setting.damping_ratio = choices.damping_ratio;
   d.setting.wheel_mass = choices.wheel_mass;
   d.strength = model.SB.value();
+  // Neither curve means anything for a spring without bending stiffness.
+  if (const std::string fault = check::section_fault_words(model); !fault.empty()) {
+    d.failure = fault;
+    return d;
+  }
 
   auto tabulate = [&](double largest_newtons) {
     d.spring = tabulate_spring(model, choices.curve, largest_newtons / kGravity);

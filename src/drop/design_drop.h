@@ -8,7 +8,8 @@
 // beyond it (a wheel mass can carry it past the balance). Each range is a new table of
 // 49 points evenly spaced in load. The spring's curve may end first: the method's spring
 // folds over, or the exact beam finds no shape; the drop then has no answer, and says
-// where the curve ended.
+// where the curve ended. A spring with a section of 0 or below has no drop on either
+// curve (check::section_fault_words says which answer).
 #pragma once
 
 #include <optional>

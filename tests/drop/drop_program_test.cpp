@@ -303,6 +303,20 @@ TEST(DropProgram, ADropWithoutAnAnswerIsStatusOneAndWritesNothing) {
       << run.err;
 }
 
+TEST(DropProgram, ASpringWithoutASectionHasNoDropOnEitherCurve) {
+  for (const char* curve : {"exact", "method"}) {
+    SCOPED_TRACE(curve);
+    const DropRun run = run_drop(with(answers_with("deln=-22"), {"--curve", curve, "--json"}));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err,
+              "vimtak-drop: no drop: A section of the spring is 0 or below (deln=-22 mm)\n");
+  }
+  const DropRun narrow = run_drop(answers_with("bk=-40"));
+  EXPECT_EQ(narrow.err,
+            "vimtak-drop: no drop: A section of the spring is 0 or below (bk=-40 mm)\n");
+}
+
 TEST(DropProgram, AFailedWriteToStandardOutputIsStatusOneAndLeavesNoFile) {
   const DropRun run = run_drop(with(kTypical, {"--csv", "d.csv"}), "", true);
   EXPECT_EQ(run.status, 1);
