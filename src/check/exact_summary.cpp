@@ -1,32 +1,8 @@
 #include "check/exact_summary.h"
 
-#include <cfenv>
-
-#include "core/run_error.h"
+#include "core/floating_point_pause.h"
 
 namespace vimtak::check {
-namespace {
-
-// The floating-point stop paused for a scope, and restored as it stood.
-class FloatingPointStopPaused {
- public:
-  FloatingPointStopPaused() {
-    settle_floating_point();
-    enabled_ = fegetexcept();
-    fedisableexcept(FE_ALL_EXCEPT);
-  }
-  ~FloatingPointStopPaused() {
-    std::feclearexcept(FE_ALL_EXCEPT);
-    feenableexcept(enabled_);
-  }
-  FloatingPointStopPaused(const FloatingPointStopPaused&) = delete;
-  FloatingPointStopPaused& operator=(const FloatingPointStopPaused&) = delete;
-
- private:
-  int enabled_ = 0;
-};
-
-}  // namespace
 
 ExactSummary exact_summary(const MethodRun& run) {
   ExactSummary summary;

@@ -82,6 +82,8 @@ class Parser {
       line_.options.version = true;
     else if (word == "--exact")
       line_.options.exact = true;
+    else if (word == "--drop")
+      line_.options.drop = true;
     else if (const OptionValue jobs = option_value(arguments_, at, "-j", "--jobs"); jobs.matched)
       take_count(jobs, "-j", kMostWorkers, [&](std::uint64_t n) {
         line_.options.workers = static_cast<int>(n);
@@ -205,6 +207,7 @@ std::string usage_text() {
          "  --resume RESULTS     continue an earlier run into RESULTS (or RESULTS.partial)\n"
          "  --merge OUT FILE...  join result files of one grid into OUT, in design order\n"
          "  --exact              add vimtak-check's exact columns to every converged row\n"
+         "  --drop               add vimtak-drop's limit and reserve drops to every row\n"
          "  --help               show this help and exit\n"
          "  --version            show the version and exit\n";
 }

@@ -34,6 +34,7 @@ struct SweepOptions {
   bool resume = false;  // continue into results_path
   bool merge = false;   // join merge_inputs into results_path
   bool exact = false;   // vimtak-check's exact columns on converged rows
+  bool drop = false;    // vimtak-drop's columns on every row whose design ran
   std::vector<std::string> merge_inputs;
   bool help = false;
   bool version = false;

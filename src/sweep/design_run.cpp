@@ -56,6 +56,21 @@ DesignResult run_design_exact(const SweepDesign& design) {
   return result;
 }
 
+DesignResult run_design_drop(const SweepDesign& design) {
+  const MethodRun run = run_method_stages(design.answers, design.overrides);
+  DesignResult result = result_of(run.method, run.ending);
+  result.drop = drop::drop_summary(run.model);
+  return result;
+}
+
+DesignResult run_design_exact_drop(const SweepDesign& design) {
+  const MethodRun run = run_method_stages(design.answers, design.overrides);
+  DesignResult result = result_of(run.method, run.ending);
+  result.exact = check::exact_summary(run);
+  result.drop = drop::drop_summary(run.model);
+  return result;
+}
+
 DesignResult failed_design(int code) {
   DesignResult r;
   r.ending = DesignEnding::Error;

@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "check/exact_summary.h"
+#include "drop/drop_summary.h"
 #include "input/design_overrides.h"
 #include "input/readdata.h"
 
@@ -39,11 +40,16 @@ struct DesignResult {
   double PYMAX = 0, VY = 0, WPOS = 0, WST = 0, ARESS = 0, APNEV = 0, NY = 0;
   double DELY = 0, DELX = 0, DELYR = 0, DELXR = 0, DPP = 0, GRES = 0, SMAXMAX = 0, ETA = 0;
   check::ExactSummary exact;  // run_design_exact on a converged design only
+  drop::DropSummary drop;     // run_design_drop on a design that ran
 };
 
 DesignResult run_design(const SweepDesign& design);
 // run_design, then vimtak-check's exact columns of a converged design.
 DesignResult run_design_exact(const SweepDesign& design);
+// run_design, then vimtak-drop's limit and reserve drops (drop/drop_summary.h), and the
+// same with the exact columns too.
+DesignResult run_design_drop(const SweepDesign& design);
+DesignResult run_design_exact_drop(const SweepDesign& design);
 
 // The result of a design whose process ended with `code` instead of a result.
 DesignResult failed_design(int code);

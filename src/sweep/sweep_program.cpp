@@ -16,6 +16,7 @@
 #include "core/replaced_file.h"
 #include "sweep/command_line.h"
 #include "sweep/design_grid.h"
+#include "sweep/drop_columns.h"
 #include "sweep/earlier_rows.h"
 #include "sweep/exact_columns.h"
 #include "sweep/ordered_rows.h"
@@ -215,14 +216,17 @@ struct ComputeEnd {
 // Runs the pool over the designs of the shard that `start` does not hold; no result
 // when the workers cannot be started.
 std::optional<ComputeEnd> compute_designs(const DesignGrid& grid, const Shard& shard,
-                                          const RunStart& start, int workers, bool exact,
+                                          const RunStart& start, int workers, bool exact, bool drop,
                                           SweepRecord& record) {
   try {
     const StopSignals stop;
     PoolSetup setup;
     setup.designs = shard.count(grid.size()) - start.earlier.taken();
     setup.workers = workers;
-    if (exact) setup.compute = run_design_exact;
+    if (exact)
+      setup.compute = drop ? run_design_exact_drop : run_design_exact;
+    else if (drop)
+      setup.compute = run_design_drop;
     setup.stop_fd = stop.fd();
     setup.on_tick = [&record] { record.tick(); };
     std::uint64_t position = start.earlier.kept;  // the next position to hand out
@@ -307,7 +311,7 @@ int sweep_grid(const DesignGrid& grid, const GridMark& mark, const ResultLayout&
   const std::uint64_t designs = shard.count(grid.size());
   SweepRecord record(grid, shard, layout, out, start, designs - start.earlier.taken());
   const std::optional<ComputeEnd> end =
-      compute_designs(grid, shard, start, options.workers, options.exact, record);
+      compute_designs(grid, shard, start, options.workers, options.exact, options.drop, record);
   if (!end) {
     // The rows of an earlier run stay for another try.
     if (start.append)
@@ -415,6 +419,7 @@ int run_sweep(const std::vector<std::string_view>& arguments) {
   std::vector<std::span<const ResultColumn>> groups =
       optional_input_columns(reading.grid.optional_inputs());
   if (options.exact) groups.push_back(kExactColumns);
+  if (options.drop) groups.push_back(kDropColumns);
   const ResultLayout layout(reading.grid.separator(), groups);
   if (options.resume) return resume_grid(reading.grid, mark, layout, options);
   return sweep_grid(reading.grid, mark, layout, options, RunStart{});
