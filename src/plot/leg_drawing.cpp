@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "plot/drawing_frame.h"
+#include "plot/label_placement.h"
 #include "plot/stress_scale.h"
 #include "plot/svg_document.h"
 
@@ -52,6 +53,15 @@ constexpr double kArrowShare = 0.13;
 // DejaVu Sans and its like; generous, so that estimated widths are upper bounds.
 constexpr double kMeanAdvance = 0.66;
 constexpr double kBoldWidening = 1.1;
+// The line box of a text around its baseline, in units of the font size: DejaVu
+// Sans's ascent and descent, which hold every glyph of the picture's texts.
+constexpr double kTextAscent = 0.93;
+constexpr double kTextDescent = 0.24;
+constexpr double kLoadLabelSize = 13;
+// The free space kept around the wheel load's label, beyond its white outline.
+constexpr double kLabelClearance = 3;
+// The steps in which the label's candidate places move up along the arrow.
+constexpr double kLabelStep = 4;
 
 constexpr std::string_view kFont = "DejaVu Sans, Verdana, Arial, sans-serif";
 constexpr std::string_view kInk = "#222222";
@@ -60,11 +70,11 @@ constexpr std::string_view kGridColour = "#e4e4e4";
 constexpr std::string_view kAxisColour = "#a0a0a0";
 constexpr std::string_view kFrameColour = "#c4c4c4";
 constexpr std::string_view kUndeformedColour = "#5a5a5a";
-constexpr std::string_view kUndeformedWidth = "1.8";
+constexpr double kUndeformedWidth = 1.8;
 constexpr std::string_view kUndeformedDashes = "9 6";
 constexpr std::string_view kLoadColour = "#1a3d8f";
 constexpr std::string_view kWarningColour = "#b3261e";
-constexpr std::string_view kDeflectedWidth = "8";  // the dark casing under the colours
+constexpr double kDeflectedWidth = 8;  // the dark casing under the colours
 constexpr std::string_view kSegmentWidth = "5";
 
 constexpr std::string_view kDrawingNote =
@@ -377,7 +387,7 @@ void draw_undeformed(SvgDocument& svg, const DrawingFrame& frame, const LegPictu
                            {"points", points_attribute(frame, picture.undeformed)},
                            {"fill", "none"},
                            {"stroke", colour},
-                           {"stroke-width", std::string(kUndeformedWidth)},
+                           {"stroke-width", n(kUndeformedWidth)},
                            {"stroke-dasharray", std::string(kUndeformedDashes)}});
   const SvgPoint axle = frame.to_svg(picture.undeformed[0]);
   svg.element("circle", {{"class", "axle-undeformed"},
@@ -435,7 +445,7 @@ void draw_deflected(SvgDocument& svg, const DrawingFrame& frame, const LegPictur
                            {"points", points_attribute(frame, picture.deflected)},
                            {"fill", "none"},
                            {"stroke", std::string(kInk)},
-                           {"stroke-width", std::string(kDeflectedWidth)},
+                           {"stroke-width", n(kDeflectedWidth)},
                            {"stroke-linejoin", "round"},
                            {"stroke-linecap", "round"}});
   draw_segments(svg, frame, picture);
@@ -485,48 +495,6 @@ void draw_arrow(SvgDocument& svg, SvgPoint tail, SvgPoint tip) {
                           {"fill", colour}});
 }
 
-// The design wheel load pushing the wheel upwards: an arrow from below whose tip
-// touches the axle circle, labelled with the load.
-void draw_wheel_load(SvgDocument& svg, const DrawingFrame& frame, const LegPicture& picture,
-                     double arrow_mm) {
-  const SvgPoint axle = frame.to_svg(picture.deflected[0]);
-  const SvgPoint tail = frame.to_svg(arrow_tail(picture, arrow_mm));
-  const SvgPoint tip{axle.x, axle.y + kAxleRadius + 1.5};
-  svg.open("g", {{"class", "wheel-load"}});
-  draw_arrow(svg, tail, tip);
-  svg.close("g");
-  svg.element("text",
-              {{"class", "wheel-load-label"},
-               {"x", n(axle.x - 8)},
-               {"y", n(tail.y - 2)},
-               {"text-anchor", "end"},
-               {"font-size", "13"},
-               {"font-weight", "bold"},
-               {"fill", std::string(kLoadColour)},
-               {"stroke", "#ffffff"},
-               {"stroke-width", "3"},
-               {"paint-order", "stroke"}},
-              "Pymax = " + picture.load_printed + " кг");
-}
-
-// The root held in the fuselage: a wall through the root point with hatching on the
-// fuselage's side (x < 0).
-void draw_clamp(SvgDocument& svg, const DrawingFrame& frame, const LegPicture& picture) {
-  const SvgPoint root = frame.to_svg(picture.deflected[KT - 1]);
-  const double top = root.y - kClampHalfHeight;
-  const double bottom = root.y + kClampHalfHeight;
-  svg.open("g", {{"class", "clamp"}, {"stroke", std::string(kInk)}, {"stroke-width", "1.2"}});
-  for (double y = top; y + kHatchLength <= bottom + 0.01; y += kHatchSpacing)
-    line(svg, {root.x, y}, {root.x - kHatchLength, y + kHatchLength});
-  svg.close("g");
-  svg.element("line", {{"x1", n(root.x)},
-                       {"y1", n(top)},
-                       {"x2", n(root.x)},
-                       {"y2", n(bottom)},
-                       {"stroke", std::string(kInk)},
-                       {"stroke-width", "3"}});
-}
-
 // A unit vector across the deflected leg at point i (0-based), on the side away
 // from the undeformed leg, in picture coordinates.
 SvgPoint outward_normal(const DrawingFrame& frame, const LegPicture& picture, int i) {
@@ -548,6 +516,27 @@ SvgPoint outward_normal(const DrawingFrame& frame, const LegPicture& picture, in
   return normal;
 }
 
+// Where the number of each point stands: the middle of its baseline, beside the
+// point on the side away from the undeformed leg.
+std::array<SvgPoint, KT> point_number_places(const DrawingFrame& frame, const LegPicture& picture) {
+  std::array<SvgPoint, KT> places{};
+  for (int i = 0; i < KT; ++i) {
+    const SvgPoint p = frame.to_svg(picture.deflected[i]);
+    const SvgPoint out = outward_normal(frame, picture, i);
+    const double distance = kPointNumberOffset + (i == 0 ? kAxleRadius : 0);
+    SvgPoint at{p.x + out.x * distance, p.y + out.y * distance + kPointNumberSize * 0.35};
+    if (i == KT - 1)  // keep the root's number clear of the clamp's wall
+      at.x = std::max(at.x, p.x + 5 + text_width(std::to_string(KT), kPointNumberSize) / 2);
+    places[i] = at;
+  }
+  return places;
+}
+
+// The line box of a text of `width` whose baseline starts at `at`.
+SvgBox text_box(SvgPoint at, double width, double size) {
+  return {at.x, at.y - kTextAscent * size, at.x + width, at.y + kTextDescent * size};
+}
+
 void draw_point_numbers(SvgDocument& svg, const DrawingFrame& frame, const LegPicture& picture) {
   svg.open("g", {{"class", "point-numbers"},
                  {"font-size", n(kPointNumberSize)},
@@ -556,17 +545,134 @@ void draw_point_numbers(SvgDocument& svg, const DrawingFrame& frame, const LegPi
                  {"stroke", "#ffffff"},
                  {"stroke-width", "3"},
                  {"paint-order", "stroke"}});
-  for (int i = 0; i < KT; ++i) {
-    const SvgPoint p = frame.to_svg(picture.deflected[i]);
-    const SvgPoint out = outward_normal(frame, picture, i);
-    const double distance = kPointNumberOffset + (i == 0 ? kAxleRadius : 0);
-    SvgPoint at{p.x + out.x * distance, p.y + out.y * distance + kPointNumberSize * 0.35};
-    const std::string number = std::to_string(i + 1);
-    if (i == KT - 1)  // keep the root's number clear of the clamp's wall
-      at.x = std::max(at.x, p.x + 5 + text_width(number, kPointNumberSize) / 2);
-    label(svg, at, "middle", number);
-  }
+  const auto places = point_number_places(frame, picture);
+  for (int i = 0; i < KT; ++i) label(svg, places[i], "middle", std::to_string(i + 1));
   svg.close("g");
+}
+
+// Where the clamp's wall and hatching lie.
+SvgBox clamp_box(const DrawingFrame& frame, const LegPicture& picture) {
+  const SvgPoint root = frame.to_svg(picture.deflected[KT - 1]);
+  return {root.x - kHatchLength, root.y - kClampHalfHeight, root.x + 1.5,
+          root.y + kClampHalfHeight};
+}
+
+// The arrow of the wheel load: its tail and the tip that touches the axle circle.
+std::pair<SvgPoint, SvgPoint> wheel_load_arrow(const DrawingFrame& frame, const LegPicture& picture,
+                                               double arrow_mm) {
+  const SvgPoint axle = frame.to_svg(picture.deflected[0]);
+  return {frame.to_svg(arrow_tail(picture, arrow_mm)), {axle.x, axle.y + kAxleRadius + 1.5}};
+}
+
+// Everything of a panel's drawing that a label must keep clear of, but the light
+// grid behind it all: the axes, the legs and the overlays, the axle and the point
+// marks, the arrow, the clamp and the point numbers.
+Obstacles drawn_on_panel(const DrawingFrame& frame, const LegPicture& picture, double arrow_mm) {
+  Obstacles drawn;
+  const MmBox& g = frame.grid();
+  if (g.x_min < 0 && g.x_max > 0)
+    drawn.add(Stroke{frame.to_svg({0, g.y_min}), frame.to_svg({0, g.y_max}), 1.2});
+  if (g.y_min < 0 && g.y_max > 0)
+    drawn.add(Stroke{frame.to_svg({g.x_min, 0}), frame.to_svg({g.x_max, 0}), 1.2});
+  const auto in_picture = [&](std::span<const MmPoint> points) {
+    std::vector<SvgPoint> drawn_points;
+    for (const MmPoint& p : points) drawn_points.push_back(frame.to_svg(p));
+    return drawn_points;
+  };
+  drawn.add_line(in_picture(picture.deflected), kDeflectedWidth);
+  drawn.add_line(in_picture(picture.undeformed), kUndeformedWidth);
+  for (const Overlay& overlay : picture.overlays)
+    drawn.add_line(in_picture(overlay.points), overlay.style.width);
+  drawn.add(Disc{frame.to_svg(picture.undeformed[0]), kAxleRadius + 0.75});
+  drawn.add(Disc{frame.to_svg(picture.deflected[0]), kAxleRadius + 1.25});
+  for (int i = 1; i < KT; ++i)
+    drawn.add(Disc{frame.to_svg(picture.deflected[i]), kPointRadius + 0.6});
+  const auto [tail, tip] = wheel_load_arrow(frame, picture, arrow_mm);
+  drawn.add(Stroke{tail, tip, 2.5});
+  drawn.add(SvgBox{tip.x - kArrowHead / 2, tip.y, tip.x + kArrowHead / 2, tip.y + kArrowHead});
+  drawn.add(clamp_box(frame, picture));
+  const auto places = point_number_places(frame, picture);
+  for (int i = 0; i < KT; ++i) {
+    const double width = text_width(std::to_string(i + 1), kPointNumberSize * kBoldWidening);
+    drawn.add(text_box({places[i].x - width / 2, places[i].y}, width, kPointNumberSize));
+  }
+  return drawn;
+}
+
+// The box of the wheel load's label: beside the arrow's tail where nothing drawn
+// crosses it, else higher up beside the arrow, left or right of it, else below the
+// tail, else the nearest free place within the grid.
+SvgBox wheel_load_label_box(const DrawingFrame& frame, const LegPicture& picture, double arrow_mm) {
+  const auto [tail, tip] = wheel_load_arrow(frame, picture, arrow_mm);
+  const double width = text_width(picture.load_label, kLoadLabelSize * kBoldWidening);
+  const double gap = 8;  // from the arrow's shaft
+  const auto left_at = [&](double baseline) {
+    return text_box({tail.x - gap - width, baseline}, width, kLoadLabelSize);
+  };
+  const auto right_at = [&](double baseline) {
+    return text_box({tail.x + gap, baseline}, width, kLoadLabelSize);
+  };
+  std::vector<SvgBox> candidates;
+  const double highest = tip.y - kAxleRadius - kTextDescent * kLoadLabelSize;
+  for (double baseline = tail.y - 2; baseline >= highest; baseline -= kLabelStep) {
+    candidates.push_back(left_at(baseline));
+    candidates.push_back(right_at(baseline));
+  }
+  candidates.push_back(text_box({tail.x - width / 2, tail.y + gap + kTextAscent * kLoadLabelSize},
+                                width, kLoadLabelSize));
+  const SvgPoint corner = frame.corner();
+  const SvgBox grid{corner.x, corner.y, corner.x + frame.width(), corner.y + frame.height()};
+  return place_label(candidates, drawn_on_panel(frame, picture, arrow_mm), grid.widened(-2),
+                     kLabelClearance);
+}
+
+// The design wheel load pushing the wheel upwards: an arrow from below whose tip
+// touches the axle circle, labelled with the load where no line crosses the label.
+void draw_wheel_load(SvgDocument& svg, const DrawingFrame& frame, const LegPicture& picture,
+                     double arrow_mm) {
+  const auto [tail, tip] = wheel_load_arrow(frame, picture, arrow_mm);
+  svg.open("g", {{"class", "wheel-load"}});
+  draw_arrow(svg, tail, tip);
+  svg.close("g");
+  // The label's box is an upper bound of the text's: the text keeps to the side of
+  // the box next to the arrow.
+  const SvgBox box = wheel_load_label_box(frame, picture, arrow_mm);
+  const bool left = box.right <= tail.x;
+  const bool right = box.left >= tail.x;
+  const double x = left ? box.right : right ? box.left : box.centre().x;
+  svg.element("text",
+              {{"class", "wheel-load-label"},
+               {"x", n(x)},
+               {"y", n(box.bottom - kTextDescent * kLoadLabelSize)},
+               {"text-anchor", left    ? "end"
+                               : right ? "start"
+                                       : "middle"},
+               {"font-size", n(kLoadLabelSize)},
+               {"font-weight", "bold"},
+               {"fill", std::string(kLoadColour)},
+               {"stroke", "#ffffff"},
+               {"stroke-width", "3"},
+               {"paint-order", "stroke"}},
+              picture.load_label);
+}
+
+// The root held in the fuselage: a wall through the root point with hatching on the
+// fuselage's side (x < 0).
+void draw_clamp(SvgDocument& svg, const DrawingFrame& frame, const LegPicture& picture) {
+  const SvgPoint root = frame.to_svg(picture.deflected[KT - 1]);
+  const SvgBox box = clamp_box(frame, picture);
+  const double top = box.top;
+  const double bottom = box.bottom;
+  svg.open("g", {{"class", "clamp"}, {"stroke", std::string(kInk)}, {"stroke-width", "1.2"}});
+  for (double y = top; y + kHatchLength <= bottom + 0.01; y += kHatchSpacing)
+    line(svg, {root.x, y}, {root.x - kHatchLength, y + kHatchLength});
+  svg.close("g");
+  svg.element("line", {{"x1", n(root.x)},
+                       {"y1", n(top)},
+                       {"x2", n(root.x)},
+                       {"y2", n(bottom)},
+                       {"stroke", std::string(kInk)},
+                       {"stroke-width", "3"}});
 }
 
 void draw_table_block(SvgDocument& svg, const std::vector<DesignEntry>& entries,
@@ -749,7 +855,7 @@ void draw_deflected_sample(SvgDocument& svg, double x, double y) {
                        {"x2", n(x + kKeySampleLength)},
                        {"y2", n(y)},
                        {"stroke", std::string(kInk)},
-                       {"stroke-width", std::string(kDeflectedWidth)},
+                       {"stroke-width", n(kDeflectedWidth)},
                        {"stroke-linecap", "round"}});
   const double piece = kKeySampleLength / 3;
   const std::array<double, 3> ratios{0.4, 0.8, 1.6};
@@ -777,7 +883,7 @@ void draw_line_key(SvgDocument& svg, const Layout& layout, std::span<const LegPi
                        {"x2", n(x + kKeySampleLength)},
                        {"y2", n(row_y(0))},
                        {"stroke", std::string(kUndeformedColour)},
-                       {"stroke-width", std::string(kUndeformedWidth)},
+                       {"stroke-width", n(kUndeformedWidth)},
                        {"stroke-dasharray", std::string(kUndeformedDashes)}});
   draw_deflected_sample(svg, x, row_y(1));
   svg.element("circle", {{"cx", n(x + kKeySampleLength / 2)},

@@ -76,7 +76,8 @@ LegPicture picture_of(const LegReport& report) {
   picture.reference_stress = picture.reference_is_ultimate ? SB : SB / kSafetyFactor;
   if (!(picture.reference_stress > 0)) picture.reference_stress = 1;
   picture.reference_printed = fixed_text(picture.reference_stress, 1);
-  picture.load_printed = d.PYMAX.text;
+  picture.load_label = "Pymax = " + d.PYMAX.text + " кг";
+  picture.summary = picture.load_label;
   picture.title = "Рессорная стойка шасси под нагрузкой Pymax = " + d.PYMAX.text +
                   " кг, перегрузка ny = " + d.NY.text;
   picture.inputs = input_entries(in);

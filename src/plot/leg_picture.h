@@ -63,7 +63,8 @@ struct LegPicture {
   double reference_stress = 1;
   bool reference_is_ultimate = false;
   std::string reference_printed;     // the reference as the table shows it
-  std::string load_printed;          // the design wheel load, kg, labelling its arrow
+  std::string load_label;  // beside the wheel load's arrow: "Pymax = 612 кг"
+  std::string summary;     // the design in a few words, after its name on a sheet
   std::vector<DesignEntry> inputs;   // the nine answers
   std::vector<DesignEntry> results;  // load, load factor, stress, margin, mass
   std::vector<PictureNote> notes;    // lines below the table

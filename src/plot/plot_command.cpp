@@ -64,7 +64,7 @@ std::string sheet_title(std::size_t count) {
 }
 
 std::string panel_heading(const std::filesystem::path& report, const LegPicture& picture) {
-  return valid_utf8(report.string()) + ": Pymax = " + picture.load_printed + " кг";
+  return valid_utf8(report.string()) + ": " + picture.summary;
 }
 
 int plot(const std::vector<std::filesystem::path>& reports, const std::filesystem::path& svg,
