@@ -470,6 +470,16 @@ INSTANTIATE_TEST_SUITE_P(
                 {"--shard", "1/2"},
                 "r.csv.partial is not of this grid (grid F of 23 designs, version 1.1.0, against "
                 "grid F of 23 designs, version 1.1.0 shard 1/2)"},
+        Refusal{"a shard file of another number of shards",
+                "r.csv.partial",
+                [] {
+                  return first_lines(
+                      sweep({{"d.csv", kShortGrid}}, {"--shard", "1/2", "-o", "-", "d.csv"}).out,
+                      4);
+                },
+                {"--shard", "1/3"},
+                "r.csv.partial is not of this grid (grid F of 23 designs, version 1.1.0 shard 1/2, "
+                "against grid F of 23 designs, version 1.1.0 shard 1/3)"},
         Refusal{"a file that is no result file",
                 "r.csv.partial",
                 [] { return kShortGrid; },
