@@ -44,11 +44,16 @@ core=$(taskset -pc $$ | sed 's/.*: //; s/[-,].*//')
 eval "$make_folder"
 taskset -c "$core" bash -c "$run_shards" >first.out 2>&1 &
 parallel_pid=$!
-# A shard that computes: its process has written rows of the shard.
+# command_line PID: the process's arguments, one a line.
+command_line() { { tr '\0' '\n' <"/proc/$1/cmdline"; } 2>/dev/null; }
+# A shard that computes: its process has written rows of the shard. (Its workers, forked
+# from it, have its command line too.)
 shard_computing() {
-  local process
+  local process parent
   for process in $(descendants "$parallel_pid"); do
-    shard=$({ tr '\0' '\n' <"/proc/$process/cmdline"; } 2>/dev/null | sed -n 's#^\([0-9]*\)/16$#\1#p')
+    parent=$(sed -n 's/^PPid:\t//p' "/proc/$process/status" 2>/dev/null)
+    [ "$(command_line "$parent")" != "$(command_line "$process")" ] || continue
+    shard=$(command_line "$process" | sed -n 's#^\([0-9]*\)/16$#\1#p')
     if [ -n "$shard" ] && [ "$(design_rows "shards/$shard.csv.partial")" -gt 0 ]; then
       shard_process=$process
       return 0
