@@ -34,6 +34,10 @@ constexpr double kSmallestContinuationStep = 1e-4;
 // within 2^-31 of the root moment, far below).
 constexpr double kLargestCorrection = 1.0;
 constexpr double kCorrectionNoise = 1e-6;
+// The shortest step, as a part of the load, whose secant replaces the predictor's
+// slope: the root moment's noise (2^-31 of it) over such a step leaves the slope
+// good to about 1e-3.
+constexpr double kShortestSecant = 1e-6;
 // Newton stops once its step is below 2^-31 of M0: the integration noise lies far
 // below, and the quadratic convergence leaves the last iterate far more accurate.
 constexpr int kNewtonDigits = 32;
@@ -230,7 +234,10 @@ BeamResult ExactBeam::continue_to(double load) {
       if (step < kSmallestContinuationStep * std::max(1.0, reached)) return BeamEnd::NoConvergence;
       continue;
     }
-    slope = (next->root_moment - from_moment) / (step_load - from_load);
+    // The secant of a step far shorter than the load is Newton's noise over the step:
+    // the slope of the step before is kept.
+    if (std::abs(step_load - from_load) > kShortestSecant * std::abs(step_load))
+      slope = (next->root_moment - from_moment) / (step_load - from_load);
     from_load = step_load;
     from_moment = next->root_moment;
     solution = std::move(next);

@@ -239,6 +239,24 @@ double linear_deflection(const CALCSTATE& s, double load) {
   return load * integral;
 }
 
+// A root-finder's trials end a few units of the last place apart: the solutions there
+// leave the next, farther load found as from the undeformed beam.
+TEST_F(TypicalLeg, TrialsAFewUlpsApartLeaveTheNextLoadFound) {
+  const double load = 733.1;
+  ASSERT_TRUE(beam.solve(load));
+  const double a = std::nextafter(load, 1e9), b = std::nextafter(a, 1e9);
+  ASSERT_TRUE(beam.solve(a));
+  ASSERT_TRUE(beam.solve(b));
+  ASSERT_TRUE(beam.solve(a));
+  for (const double next : {733.0, 733.2, 700.0}) {
+    const BeamResult after = beam.solve(next);
+    ASSERT_TRUE(after) << next << ": " << beam_end_text(after.end());
+    ExactBeam fresh(beam_of(s));
+    EXPECT_NEAR(after->nodes.back().y, fresh.solve(next)->nodes.back().y,
+                kPositionAccuracy * beam.total_length());
+  }
+}
+
 TEST_F(TypicalLeg, SmallLoadsFollowLinearTheoryAndDoLinearWork) {
   const double load = 1e-3;
   const auto solution = beam.solve(load);
