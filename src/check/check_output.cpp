@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/landing_case.h"
 #include "core/run_error.h"
 #include "core/shortest_text.h"
 #include "tool/json_text.h"
@@ -199,43 +200,63 @@ Columns columns_of(const CheckReport& report) {
   return c;
 }
 
+// A limit of the rules as its text: the shortest decimals, at least one.
+std::string limit_text(double limit) {
+  std::string text = shortest_text(limit);
+  if (text.find('.') == std::string::npos) text += ".0";
+  return text;
+}
+
 std::string screen_text(const CheckReport& report) {
   const Screen& sc = report.screen;
   std::string out =
       "Airworthiness screen on the exact spring curve (14 CFR / CS-23 style landing "
       "cases; a screen, not a finding of compliance):\n";
   if (!report.not_computed.empty()) return out + "  not computed: " + kNotComputedText + "\n";
-  std::string velocity =
-      "  limit descent velocity 0.51 (Mg/S)^1/4 = " + fixed(sc.descent_velocity, 3) +
-      " m/s, rules 2.13 to 3.05 m/s: ";
+  const std::string lowest = limit_text(kLowestDropHeight) + " in";
+  const std::string highest = limit_text(kHighestDropHeight) + " in";
+  std::string height = "  limit drop height " + limit_text(kDropHeightFactor) +
+                       " (W/S)^1/2 = " + fixed(sc.rule_height, 2) + " in, rules " +
+                       limit_text(kLowestDropHeight) + " to " + highest + ": ";
   switch (sc.band) {
     case VelocityBand::Inside:
-      velocity += "within";
+      height += "within";
       break;
     case VelocityBand::Below:
-      velocity += "below 2.13 m/s, the rules ask for at least 2.13 m/s";
+      height += "below " + lowest + ", the rules ask for at least " + lowest;
       break;
     case VelocityBand::Above:
-      velocity += "above 3.05 m/s, which the rules need not exceed (conservative)";
+      height += "above " + highest + ", which the rules need not exceed";
       break;
   }
-  out += velocity + ": " + verdict(sc.velocity_met()) + "\n";
+  out +=
+      height + "; limit descent velocity (2 g h)^1/2 = " + fixed(sc.clamped_velocity, 3) + " m/s\n";
+  out += "  the method's descent velocity 0.51 (Mg/S)^1/4 = " + fixed(sc.descent_velocity, 3) +
+         " m/s, at least " + fixed(sc.clamped_velocity, 3) + " m/s: " + verdict(sc.velocity_met()) +
+         "\n";
+  const double reserve_velocity = sc.clamped_velocity * static_cast<double>(kReserveVelocityFactor);
+  const std::string reserve_at = fixed(reserve_velocity, 3) + " m/s, lift equal to weight";
+  // In the maximum-work case the design's own landing is the reserve: say so.
+  const std::string design_head =
+      sc.design_case == DesignCase::Reserve
+          ? "  reserve load (the maximum-work case solves the reserve landing) with " +
+                limit_text(static_cast<double>(kReserveVelocityFactor)) + " x " +
+                fixed(sc.clamped_velocity, 3) + " = " + reserve_at + ", on the exact curve: "
+          : "  design load with " + fixed(sc.clamped_velocity, 3) + " m/s on the exact curve: ";
+  const std::string least_reaction = ", at least " + limit_text(kLeastGroundReaction);
+  const std::string least_inertia = ", at least " + limit_text(kLeastInertiaFactor);
   if (sc.design.end == BalanceEnd::Solved) {
-    out += "  design load with " + fixed(sc.clamped_velocity, 3) +
-           " m/s on the exact curve: " + fixed(sc.design.load, 1) + " kg\n";
+    out += design_head + fixed(sc.design.load, 1) + " kg\n";
     out += "  ground-reaction factor 2 x load / weight = " + fixed(sc.ground_reaction, 3) +
-           ", at least 2.0: " + verdict(sc.ground_reaction_met()) + "\n";
-    out += "  inertia factor = " + fixed(sc.inertia_factor, 3) +
-           ", at least 2.67: " + verdict(sc.inertia_met()) + "\n";
+           least_reaction + ": " + verdict(sc.ground_reaction_met()) + "\n";
+    out += "  inertia factor = " + fixed(sc.inertia_factor, 3) + least_inertia + ": " +
+           verdict(sc.inertia_met()) + "\n";
   } else {
-    out += "  design load with " + fixed(sc.clamped_velocity, 3) +
-           " m/s on the exact curve: " + balance_failure_text(sc.design) + "\n";
-    out += "  ground-reaction factor, at least 2.0: not met\n";
-    out += "  inertia factor, at least 2.67: not met\n";
+    out += design_head + balance_failure_text(sc.design) + "\n";
+    out += "  ground-reaction factor" + least_reaction + ": not met\n";
+    out += "  inertia factor" + least_inertia + ": not met\n";
   }
-  const std::string reserve_head = "  reserve energy at " +
-                                   fixed(sc.clamped_velocity * kReserveVelocityFactor, 3) +
-                                   " m/s, lift equal to weight: ";
+  const std::string reserve_head = "  reserve energy at " + reserve_at + ": ";
   if (sc.reserve.end == BalanceEnd::Solved) {
     out += reserve_head + "load " + fixed(sc.reserve.load, 1) + " kg, largest stress " +
            fixed(sc.reserve_stress, 2) + " kg/mm², ultimate strength " + fixed(sc.strength, 1) +
@@ -450,11 +471,13 @@ std::string check_json(const CheckReport& report, const CheckInputs& inputs) {
   const Screen& sc = report.screen;
   JsonObject screen;
   screen.add("descent_velocity", sc.descent_velocity);
+  screen.add("drop_height", sc.drop_height * kMmPerInch);
   screen.add("clamped_velocity", sc.clamped_velocity);
   screen.add("velocity_band", quoted(sc.band == VelocityBand::Inside  ? "inside"
                                      : sc.band == VelocityBand::Below ? "below"
                                                                       : "above"));
   screen.add("velocity_met", boolean(sc.velocity_met()));
+  screen.add("design_case", quoted(sc.design_case == DesignCase::Reserve ? "reserve" : "limit"));
   screen.add("design", balance_json(sc.design));
   screen.add("ground_reaction", sc.ground_reaction);
   screen.add("ground_reaction_met", boolean(sc.ground_reaction_met()));

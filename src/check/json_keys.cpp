@@ -1,6 +1,7 @@
 #include "check/json_keys.h"
 
 #include "check/screen.h"
+#include "core/landing_case.h"
 #include "core/shortest_text.h"
 #include "input/answer_names.h"
 #include "input/design_overrides.h"
@@ -85,20 +86,29 @@ std::vector<JsonKey> all_keys() {
        "false when the screen is not computed (a section of the spring 0 or below), with "
        "reason; absent otherwise"},
       {G::Screen, "reason", "", "section-not-positive, with computed"},
-      {G::Screen, "descent_velocity", "m/s", "limit descent velocity 0.51 (Mg/S)^¼"},
+      {G::Screen, "descent_velocity", "m/s", "the method's descent velocity 0.51 (Mg/S)^¼"},
+      {G::Screen, "drop_height", "mm",
+       "the rules' limit drop height " + limit(kDropHeightFactor) + " (W/S)^½ in, held within " +
+           limit(kLowestDropHeight) + " to " + limit(kHighestDropHeight) + " in"},
       {G::Screen, "clamped_velocity", "m/s",
-       "that velocity within " + limit(kLowestDescentVelocity) + " to " +
-           limit(kHighestDescentVelocity) + " m/s"},
-      {G::Screen, "velocity_band", "", "inside, below or above"},
-      {G::Screen, "velocity_met", "", "not below " + limit(kLowestDescentVelocity) + " m/s"},
-      {G::Screen, "design", "", "the balance at the clamped velocity"},
+       "the rules' limit descent velocity (2 g h)^½ of that height"},
+      {G::Screen, "velocity_band", "",
+       "inside, below or above: the rules' height against " + limit(kLowestDropHeight) + " to " +
+           limit(kHighestDropHeight) + " in"},
+      {G::Screen, "velocity_met", "", "descent_velocity at least clamped_velocity"},
+      {G::Screen, "design_case", "",
+       "what design solves: limit (the operational case), or reserve (the maximum-work case, "
+       "whose own landing is the reserve: " +
+           limit(static_cast<double>(kReserveVelocityFactor)) +
+           " × clamped_velocity, lift equal to weight)"},
+      {G::Screen, "design", "", "the balance at clamped_velocity, in the design's landing case"},
       {G::Screen, "ground_reaction", "", "ground-reaction factor 2 × load / weight"},
       {G::Screen, "ground_reaction_met", "", "at least " + limit(kLeastGroundReaction)},
       {G::Screen, "inertia_factor", "", "the design balance's load factor"},
       {G::Screen, "inertia_met", "", "at least " + limit(kLeastInertiaFactor)},
       {G::Screen, "reserve", "",
-       "the balance at " + limit(kReserveVelocityFactor) +
-           " × the clamped velocity, lift equal to weight"},
+       "the balance at " + limit(static_cast<double>(kReserveVelocityFactor)) +
+           " × clamped_velocity, lift equal to weight"},
       {G::Screen, "reserve_stress", "kg/mm²", "largest stress at the reserve's load"},
       {G::Screen, "strength", "kg/mm²", "ultimate strength"},
       {G::Screen, "reserve_met", "", "reserve_stress at most strength"},

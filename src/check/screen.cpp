@@ -1,8 +1,7 @@
 #include "check/screen.h"
 
-#include <algorithm>
-
 #include "check/spring_curves.h"
+#include "core/landing_case.h"
 #include "input/readdata.h"
 
 namespace vimtak::check {
@@ -23,32 +22,41 @@ BalanceSolution exact_balance(const CALCSTATE& model, ExactBeam& beam, double gu
 
 }  // namespace
 
+VelocityBand band_of(double rule_drop_height_in) {
+  if (rule_drop_height_in < kLowestDropHeight) return VelocityBand::Below;
+  if (rule_drop_height_in > kHighestDropHeight) return VelocityBand::Above;
+  return VelocityBand::Inside;
+}
+
 Screen screen_design(const CALCSTATE& model, ExactBeam& beam,
                      const BalanceSolution& exact_balanced) {
   Screen screen;
   screen.descent_velocity = model.VYE.value();
-  screen.clamped_velocity =
-      std::clamp(screen.descent_velocity, kLowestDescentVelocity, kHighestDescentVelocity);
-  if (screen.descent_velocity < kLowestDescentVelocity) screen.band = VelocityBand::Below;
-  if (screen.descent_velocity > kHighestDescentVelocity) screen.band = VelocityBand::Above;
+  screen.rule_height = rule_drop_height_in(model.GS.value(), model.SKR.value());
+  screen.drop_height = limit_drop_height_in(model.GS.value(), model.SKR.value());
+  screen.clamped_velocity = drop_velocity(screen.drop_height);
+  screen.band = band_of(screen.rule_height);
+  screen.design_case =
+      is_operational_landing(model.PRPOS) ? DesignCase::Limit : DesignCase::Reserve;
   screen.strength = model.SB.value();
 
   const double guess =
       exact_balanced.end == BalanceEnd::Solved ? exact_balanced.load : model.PYMAX.value();
-  if (screen.band == VelocityBand::Inside) {
-    screen.design = exact_balanced;
-  } else {
-    const CALCSTATE design = with_descent_velocity(model, screen.clamped_velocity, model.PRPOS);
-    screen.design = exact_balance(design, beam, guess);
-  }
+  const CALCSTATE design = with_descent_velocity(model, screen.clamped_velocity, model.PRPOS);
+  screen.design = exact_balance(design, beam, guess);
   if (screen.design.end == BalanceEnd::Solved) {
     screen.ground_reaction = 2 * screen.design.load / model.GS.value();
     screen.inertia_factor = screen.design.state->NY.value();
   }
-  // Lift equal to weight and 1.2 x the velocity: the maximum-work landing case.
-  const CALCSTATE reserve = with_descent_velocity(model, screen.clamped_velocity, 0);
-  screen.reserve = exact_balance(
-      reserve, beam, screen.design.end == BalanceEnd::Solved ? screen.design.load : guess);
+  // Lift equal to weight and 1.2 x the velocity: the maximum-work landing case, which
+  // the design balance of that case has solved already.
+  if (screen.design_case == DesignCase::Reserve) {
+    screen.reserve = screen.design;
+  } else {
+    const CALCSTATE reserve = with_descent_velocity(model, screen.clamped_velocity, 0);
+    screen.reserve = exact_balance(
+        reserve, beam, screen.design.end == BalanceEnd::Solved ? screen.design.load : guess);
+  }
   if (screen.reserve.end == BalanceEnd::Solved)
     screen.reserve_stress = screen.reserve.state->SMAXMAX.value();
   return screen;

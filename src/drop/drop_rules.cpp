@@ -1,16 +1,8 @@
 #include "drop/drop_rules.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace vimtak::drop {
-namespace {
-
-constexpr double kPoundKg = 0.45359237;
-constexpr double kFootM = 0.3048;
-constexpr double kInchMm = 25.4;
-
-}  // namespace
 
 std::optional<DropCase> drop_case_named(std::string_view name) {
   if (name == "limit") return DropCase::Limit;
@@ -31,13 +23,8 @@ std::string_view name_of(DropCase drop_case) {
   return "limit";
 }
 
-double wing_loading_lb_ft2(double mass_kg, double area_m2) {
-  return (mass_kg / kPoundKg) / (area_m2 / (kFootM * kFootM));
-}
-
 double limit_drop_height_mm(double mass_kg, double area_m2) {
-  const double inches = kHeightFactor * std::sqrt(wing_loading_lb_ft2(mass_kg, area_m2));
-  return std::clamp(inches, kLowestLimitHeight, kHighestLimitHeight) * kInchMm;
+  return check::limit_drop_height_in(mass_kg, area_m2) * check::kMmPerInch;
 }
 
 double case_height_mm(DropCase drop_case, double limit_height_mm) {

@@ -11,15 +11,16 @@
 #include <optional>
 #include <string_view>
 
+#include "check/landing_rules.h"
+
 namespace vimtak::drop {
 
-// The acceleration of gravity of the method's formulas, m/s2.
-inline constexpr double kGravity = 9.81;
+// The limit drop's height, lift and gravity: the rules' own (check/landing_rules.h),
+// which the check's screen reads too.
+using check::kGravity;
+using check::kLimitLift;
+using check::wing_loading_lb_ft2;
 
-inline constexpr double kHeightFactor = 3.6;         // inches per (lb/ft2)^(1/2)
-inline constexpr double kLowestLimitHeight = 9.2;    // inches
-inline constexpr double kHighestLimitHeight = 18.7;  // inches
-inline constexpr double kLimitLift = 2.0 / 3.0;
 inline constexpr double kReserveHeightFactor = 1.44;
 inline constexpr double kUltimateHeightFactor = 2.25;
 
@@ -27,9 +28,6 @@ enum class DropCase { Limit, Reserve, Ultimate };
 
 std::optional<DropCase> drop_case_named(std::string_view name);
 std::string_view name_of(DropCase drop_case);
-
-// The wing loading W/S in lb/ft2 of a mass in kg on a wing area in m2.
-double wing_loading_lb_ft2(double mass_kg, double area_m2);
 
 // The limit drop height in mm: 3.6 (W/S)^(1/2) inches held between 9.2 and 18.7.
 double limit_drop_height_mm(double mass_kg, double area_m2);

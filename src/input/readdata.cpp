@@ -52,7 +52,7 @@ void set_landing_case(CALCSTATE& s) {
     s.VY = s.VYE;
   } else {
     s.L = 1;
-    s.VY = s.VYE * 1.2L;
+        s.VY = s.VYE * kReserveVelocityFactor;
   }
 }
 
