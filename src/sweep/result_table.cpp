@@ -33,18 +33,26 @@ constexpr auto kAlways = FilledIn::Always;
 constexpr auto kSearch = FilledIn::AfterSearch;
 constexpr auto kBalance = FilledIn::AfterBalance;
 
+// The column of an answer, named and described as every tool names it (kAnswerNames).
+template <int Answer>
+constexpr ResultColumn answer_column() {
+  const AnswerName& answer = kAnswerNames[Answer];
+  return {answer.name, answer.meaning, answer.unit, kAlways, append_input<Answer>};
+}
+static_assert(kAnswerNames.size() == 9, "a column for each answer below");
+
 const ResultColumn kBaseColumns[] = {
     {"design", "number of the design in the grid, from 1, in file order", "", kAlways,
      append_design},
-    {"prpos", "landing case: 1 operational, any other maximum work", "", kAlways, append_input<0>},
-    {"gs", "weight of the aircraft", "kg", kAlways, append_input<1>},
-    {"skr", "wing area", "m²", kAlways, append_input<2>},
-    {"po", "tyre pressure", "kg/cm²", kAlways, append_input<3>},
-    {"parmat", "spring material (number of the dialog's table)", "", kAlways, append_input<4>},
-    {"deln", "spring thickness at the root", "mm", kAlways, append_input<5>},
-    {"delk", "spring thickness at the wheel end", "mm", kAlways, append_input<6>},
-    {"bn", "spring width at the root", "mm", kAlways, append_input<7>},
-    {"bk", "spring width at the wheel end", "mm", kAlways, append_input<8>},
+    answer_column<0>(),
+    answer_column<1>(),
+    answer_column<2>(),
+    answer_column<3>(),
+    answer_column<4>(),
+    answer_column<5>(),
+    answer_column<6>(),
+    answer_column<7>(),
+    answer_column<8>(),
     {"ending", "converged, not-converged, fold-over or error", "", kAlways, append_ending},
     {"code", "run-time error code of an error, else 0", "", kAlways, append_code},
     {"ks", "last trial of the search (151: no load accepted)", "", kSearch, append_ks},
