@@ -5,9 +5,9 @@
 
 #include <optional>
 
-#include "core/version.h"
 #include "sweep/design_grid.h"
 #include "sweep/number_reading.h"
+#include "tool/options.h"
 
 namespace vimtak::sweep {
 namespace {
@@ -20,27 +20,60 @@ std::optional<std::uint64_t> positive_number(std::string_view text, std::uint64_
   return value;
 }
 
-// Reads the value of an option given as "-jN", "--jobs=N" or "--jobs N"; advances `at`
-// past a separate value.
-struct OptionValue {
-  bool matched = false;
-  std::optional<std::string_view> value;
+// The options, as the tools' parser (tool/options.h) reads them. -j and -o also take
+// their value in the same word ("-j8", "-oout.csv"), as before the parser was shared.
+const tool::OptionSpec kOptions[] = {
+    {"-j", tool::ValueKind::Required, "--jobs", false, "a whole number from 1 to 4096"},
+    {"--max",
+     tool::ValueKind::Required,
+     {},
+     false,
+     "a whole number from 1 to 18446744073709551615"},
+    {"-o", tool::ValueKind::Required, "--output", false, "a file name, or - for standard output"},
+    {"--shard", tool::ValueKind::Required, {}, false, "K/N, two whole numbers with 1 <= K <= N"},
+    {"--resume", tool::ValueKind::Required, {}, false, "a file name"},
+    {"--merge", tool::ValueKind::Required, {}, false, "a file name"},
+    {"--exact"},
+    {"--drop"},
+    {"--help", tool::ValueKind::None, "-h"},
+    {"--version"},
 };
 
-OptionValue option_value(const std::vector<std::string_view>& arguments, std::size_t& at,
-                         std::string_view short_name, std::string_view long_name) {
-  const std::string_view word = arguments[at];
-  const auto separate = [&]() -> OptionValue {
-    if (at + 1 == arguments.size()) return {true, std::nullopt};
-    return {true, arguments[++at]};
-  };
-  if (!short_name.empty() && word == short_name) return separate();
-  if (!short_name.empty() && word.starts_with(short_name))
-    return {true, word.substr(short_name.size())};
-  if (!long_name.empty() && word == long_name) return separate();
-  if (!long_name.empty() && word.starts_with(std::string(long_name) + "="))
-    return {true, word.substr(long_name.size() + 1)};
-  return {};
+// Whether `word` is an option of kOptions that takes the next argument as its value.
+bool takes_next_as_value(std::string_view word) {
+  for (const tool::OptionSpec& spec : kOptions)
+    if ((word == spec.name || word == spec.alias) && spec.value == tool::ValueKind::Required)
+      return true;
+  return false;
+}
+
+// The arguments with a value joined to -j or -o ("-j8") split into two words; a "-"
+// before "--" that is no option's value is no file name but an option the sweep does
+// not know.
+struct Words {
+  std::vector<std::string_view> words;
+  std::string error;
+};
+
+Words split_words(const std::vector<std::string_view>& arguments) {
+  Words split;
+  bool options_ended = false;
+  for (const std::string_view word : arguments) {
+    const bool a_value = !split.words.empty() && takes_next_as_value(split.words.back());
+    if (!options_ended && !a_value && word == "--") options_ended = true;
+    if (!options_ended && !a_value && word == "-") {
+      split.error = "unknown option -";
+      return split;
+    }
+    if (!options_ended && !a_value && word.size() > 2 &&
+        (word.starts_with("-j") || word.starts_with("-o")) && word[2] != '=') {
+      split.words.push_back(word.substr(0, 2));
+      split.words.push_back(word.substr(2));
+    } else {
+      split.words.push_back(word);
+    }
+  }
+  return split;
 }
 
 class Parser {
@@ -52,108 +85,80 @@ class Parser {
   }
 
   CommandLine parse() {
-    // --help or --version ends the reading: nothing after it counts.
-    for (std::size_t at = 0; at < arguments_.size() && line_.error.empty() && !line_.options.help &&
-                             !line_.options.version;
-         ++at)
-      take(at);
+    const Words split = split_words(arguments_);
+    if (!split.error.empty()) return refused(split.error);
+    const tool::Result<tool::ParsedCommandLine> parsed = tool::parse_options(split.words, kOptions);
+    if (!parsed) return refused(parsed.outcome().message());
     SweepOptions& o = line_.options;
-    if (!line_.error.empty() || o.help || o.version) return line_;
+    o.help = parsed->has("--help");
+    o.version = parsed->has("--version");
+    if (o.help || o.version) return line_;
+    o.exact = parsed->has("--exact");
+    o.drop = parsed->has("--drop");
+    for (const tool::GivenOption& given : parsed->options) {
+      if (!take(given)) return line_;
+    }
+    for (const std::string_view operand : parsed->operands) o.merge_inputs.emplace_back(operand);
     if (o.merge)
       check_merge();
-    else if (more_than_one_file_)
+    else if (o.merge_inputs.size() > 1)
       line_.error = "more than one design file given";
-    else if (o.designs_path.empty())
+    else if (o.merge_inputs.empty())
       line_.error = "no design file given";
-    else if (o.results_path.empty())
+    else
+      o.designs_path = o.merge_inputs.front();
+    if (line_.error.empty() && !o.merge && o.results_path.empty())
       o.results_path = default_results_path(o.designs_path);
     return line_;
   }
 
  private:
-  void take(std::size_t& at) {
-    const std::string_view word = arguments_[at];
-    if (options_ended_ || !word.starts_with('-')) return take_file(word);
-    if (word == "--")
-      options_ended_ = true;
-    else if (word == "-h" || word == "--help")
-      line_.options.help = true;
-    else if (word == "--version")
-      line_.options.version = true;
-    else if (word == "--exact")
-      line_.options.exact = true;
-    else if (word == "--drop")
-      line_.options.drop = true;
-    else if (const OptionValue jobs = option_value(arguments_, at, "-j", "--jobs"); jobs.matched)
-      take_count(jobs, "-j", kMostWorkers, [&](std::uint64_t n) {
-        line_.options.workers = static_cast<int>(n);
-        workers_given_ = true;
-      });
-    else if (const OptionValue max = option_value(arguments_, at, "", "--max"); max.matched)
-      take_count(max, "--max", UINT64_MAX, [&](std::uint64_t n) {
-        line_.options.max_designs = n;
-        max_given_ = true;
-      });
-    else if (const OptionValue output = option_value(arguments_, at, "-o", "--output");
-             output.matched)
-      take_output(output, "-o", false);
-    else if (const OptionValue shard = option_value(arguments_, at, "", "--shard"); shard.matched)
-      take_shard(shard);
-    else if (const OptionValue resume = option_value(arguments_, at, "", "--resume");
-             resume.matched)
-      take_output(resume, "--resume", true);
-    else if (const OptionValue merge = option_value(arguments_, at, "", "--merge"); merge.matched)
-      take_output(merge, "--merge", true);
-    else
-      line_.error = "unknown option " + std::string(word);
+  CommandLine refused(std::string message) {
+    line_.error = std::move(message);
+    return line_;
   }
 
-  void take_file(std::string_view word) {
-    line_.options.merge_inputs.emplace_back(word);
-    if (!line_.options.designs_path.empty())
-      more_than_one_file_ = true;
-    else
-      line_.options.designs_path = word;
+  // One option of the command line; false when it is refused.
+  bool take(const tool::GivenOption& given) {
+    const std::string value = given.value.value_or("");
+    const std::string_view name = given.name;
+    if (name == "-j") {
+      const std::optional<std::uint64_t> n = positive_number(value, kMostWorkers);
+      if (!n) return refuse("-j needs a whole number from 1 to " + std::to_string(kMostWorkers));
+      line_.options.workers = static_cast<int>(*n);
+      workers_given_ = true;
+    } else if (name == "--max") {
+      const std::optional<std::uint64_t> n = positive_number(value, UINT64_MAX);
+      if (!n) return refuse("--max needs a whole number from 1 to " + std::to_string(UINT64_MAX));
+      line_.options.max_designs = *n;
+      max_given_ = true;
+    } else if (name == "--shard") {
+      const std::optional<Shard> shard = read_shard(value);
+      if (!shard) return refuse("--shard needs K/N, two whole numbers with 1 <= K <= N");
+      line_.options.shard = *shard;
+      shard_given_ = true;
+    } else if (name == "-o" || name == "--resume" || name == "--merge") {
+      return take_output(name, value, name != "-o");
+    }
+    return true;
   }
 
-  template <typename Store>
-  void take_count(const OptionValue& option, std::string_view name, std::uint64_t most,
-                  Store store) {
-    const std::optional<std::uint64_t> n =
-        option.value ? positive_number(*option.value, most) : std::nullopt;
-    if (!n)
-      line_.error = std::string(name) + " needs a whole number from 1 to " + std::to_string(most);
-    else
-      store(*n);
+  bool refuse(std::string message) {
+    line_.error = std::move(message);
+    return false;
   }
 
   // -o FILE, --resume RESULTS or --merge OUT: the one result file of the run.
-  void take_output(const OptionValue& option, std::string_view name, bool file_only) {
+  bool take_output(std::string_view name, const std::string& value, bool file_only) {
     SweepOptions& o = line_.options;
-    if (!option.value || option.value->empty() || (file_only && *option.value == "-")) {
-      line_.error = std::string(name) + " needs a file name" +
-                    (file_only ? "" : ", or - for standard output");
-      return;
-    }
-    if (!output_option_.empty()) {
-      line_.error = output_option_ == name ? std::string(name) + " is given twice"
-                                           : std::string(name) + " and " + output_option_ +
-                                                 " cannot be given together";
-      return;
-    }
+    if (file_only && value == "-") return refuse(std::string(name) + " needs a file name");
+    if (!output_option_.empty())
+      return refuse(std::string(name) + " and " + output_option_ + " cannot be given together");
     output_option_ = name;
-    o.results_path = *option.value;
+    o.results_path = value;
     o.resume = name == "--resume";
     o.merge = name == "--merge";
-  }
-
-  void take_shard(const OptionValue& option) {
-    const std::optional<Shard> shard = option.value ? read_shard(*option.value) : std::nullopt;
-    if (!shard)
-      line_.error = "--shard needs K/N, two whole numbers with 1 <= K <= N";
-    else
-      line_.options.shard = *shard;
-    shard_given_ = true;
+    return true;
   }
 
   void check_merge() {
@@ -165,8 +170,6 @@ class Parser {
 
   const std::vector<std::string_view>& arguments_;
   CommandLine line_;
-  bool options_ended_ = false;
-  bool more_than_one_file_ = false;
   bool shard_given_ = false;
   bool workers_given_ = false;
   bool max_given_ = false;
@@ -190,30 +193,41 @@ std::string default_results_path(std::string_view designs_path) {
   return std::string(stem) + ".results.csv";
 }
 
+namespace {
+
+constexpr std::string_view kUsage =
+    "usage: vimtak-sweep [-j N] [-o FILE] [--max N] [--shard K/N] DESIGNS.csv\n"
+    "       vimtak-sweep --resume RESULTS [-j N] [--max N] [--shard K/N] DESIGNS.csv\n"
+    "       vimtak-sweep --merge OUT FILE...\n";
+
+constexpr std::string_view kHelp =
+    "  Runs the vimtak calculation for every design of DESIGNS.csv and writes one\n"
+    "  CSV row per design to DESIGNS.results.csv.\n"
+    "  -j N                 worker processes (default: all cores)\n"
+    "  -o FILE              result file, - for standard output\n"
+    "  --max N              largest grid accepted (default 1000000 designs)\n"
+    "  --shard K/N          only the designs K, K+N, K+2N, ... (shard K of N)\n"
+    "  --resume RESULTS     continue an earlier run into RESULTS (or RESULTS.partial)\n"
+    "  --merge OUT FILE...  join result files of one grid into OUT, in design order\n"
+    "  --exact              add vimtak-check's exact columns to every converged row\n"
+    "  --drop               add vimtak-drop's limit and reserve drops to every row\n"
+    "  --help               show this help and exit\n"
+    "  --version            show the version and exit\n";
+
+}  // namespace
+
+const tool::ToolInfo kSweepInfo{"vimtak-sweep", kUsage, kHelp};
+
 std::string usage_line() {
-  return "usage: vimtak-sweep [-j N] [-o FILE] [--max N] [--shard K/N] DESIGNS.csv\n"
-         "       vimtak-sweep --resume RESULTS [-j N] [--max N] [--shard K/N] DESIGNS.csv\n"
-         "       vimtak-sweep --merge OUT FILE...\n";
+  return std::string(kUsage);
 }
 
 std::string usage_text() {
-  return usage_line() +
-         "  Runs the vimtak calculation for every design of DESIGNS.csv and writes one\n"
-         "  CSV row per design to DESIGNS.results.csv.\n"
-         "  -j N                 worker processes (default: all cores)\n"
-         "  -o FILE              result file, - for standard output\n"
-         "  --max N              largest grid accepted (default 1000000 designs)\n"
-         "  --shard K/N          only the designs K, K+N, K+2N, ... (shard K of N)\n"
-         "  --resume RESULTS     continue an earlier run into RESULTS (or RESULTS.partial)\n"
-         "  --merge OUT FILE...  join result files of one grid into OUT, in design order\n"
-         "  --exact              add vimtak-check's exact columns to every converged row\n"
-         "  --drop               add vimtak-drop's limit and reserve drops to every row\n"
-         "  --help               show this help and exit\n"
-         "  --version            show the version and exit\n";
+  return std::string(kUsage) + std::string(kHelp);
 }
 
 std::string version_text() {
-  return std::string("vimtak-sweep ") + kVersion + "\n";
+  return tool::version_line(kSweepInfo.name);
 }
 
 int available_cores() {

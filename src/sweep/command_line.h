@@ -13,7 +13,9 @@
 // --resume RESULTS: continue the run into RESULTS, which takes the place of -o.
 // --merge OUT FILE...: join result files into OUT; it takes no other option. -h,
 // --help: the usage text; --version: the version. Options may stand before or after
-// the file names; "--" ends the options.
+// the file names; "--" ends the options. The options are read by the tools' parser
+// (tool/options.h), with its refusals; --help and --version are answered before
+// anything else is read.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +24,7 @@
 #include <vector>
 
 #include "sweep/shard.h"
+#include "tool/options.h"
 
 namespace vimtak::sweep {
 
@@ -49,6 +52,9 @@ struct CommandLine {
 CommandLine parse_command_line(const std::vector<std::string_view>& arguments, int default_workers);
 
 std::string default_results_path(std::string_view designs_path);
+
+// What --help and --version print (tool/options.h).
+extern const tool::ToolInfo kSweepInfo;
 
 // The usage lines alone, for a wrong command line.
 std::string usage_line();

@@ -393,6 +393,8 @@ std::string partial_path_of(const std::string& results_path) {
 }
 
 int run_sweep(const std::vector<std::string_view>& arguments) {
+  if (const std::optional<int> answered = tool::answer_help_or_version(arguments, kSweepInfo))
+    return *answered;
   const CommandLine command = parse_command_line(arguments, available_cores());
   if (!command.error.empty()) {
     complain(command.error);

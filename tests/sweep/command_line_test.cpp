@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"d.csv", "-j"}, "-j needs a whole number from 1 to 4096"},
         BadCase{{"--max=-5", "d.csv"}, "--max needs a whole number from 1 to 18446744073709551615"},
         BadCase{{"d.csv", "-o"}, "-o needs a file name, or - for standard output"},
-        BadCase{{"--quiet", "d.csv"}, "unknown option --quiet"},
+        BadCase{{"--quiet", "d.csv"}, "unknown option \"--quiet\""},
         BadCase{{"-", "d.csv"}, "unknown option -"},
         BadCase{{"--shard", "0/3", "d.csv"},
                 "--shard needs K/N, two whole numbers with 1 <= K <= N"},

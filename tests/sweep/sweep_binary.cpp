@@ -57,7 +57,9 @@ bool own_group(const SweepInvocation& invocation) {
   if (own_group(invocation)) ::setpgid(0, 0);
   const int in = ::open("/dev/null", O_RDONLY);
   ::dup2(in, STDIN_FILENO);
-  const int out_fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  const int out_fd =
+      ::open(invocation.standard_output.empty() ? out.c_str() : invocation.standard_output.c_str(),
+             O_WRONLY | O_CREAT | O_TRUNC, 0666);
   ::dup2(out_fd, STDOUT_FILENO);
   const int err_fd = invocation.stderr_on_terminal
                          ? ::open(terminal.slave_name.c_str(), O_RDWR | O_NOCTTY)

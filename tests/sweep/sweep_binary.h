@@ -15,7 +15,9 @@ struct SweepInvocation {
   std::map<std::string, std::string> files;  // name -> content, written before the run
   std::vector<std::string> directories;      // made before the run
   std::vector<std::string> arguments;
-  bool stderr_on_terminal = false;     // a pseudo-terminal instead of a file
+  bool stderr_on_terminal = false;  // a pseudo-terminal instead of a file
+  // Standard output goes to this file (such as /dev/full) instead of being captured.
+  std::string standard_output{};
   double interrupt_after_seconds = 0;  // > 0: SIGINT to the program after that long
   int interrupt_signal = 2;            // the signal of the interrupt: SIGINT, SIGTERM, SIGHUP
   // The program runs in a process group of its own and the interrupt goes to the whole

@@ -596,6 +596,20 @@ TEST(CommandLine, VersionAndHelpGoToStandardOutputAndTouchNoFile) {
     EXPECT_NE(help.out.find("\n  " + std::string(option) + " "), std::string::npos) << option;
 }
 
+// A full disk under standard output: the help or the version not written is a failed
+// write, status 1 with its message.
+TEST(CommandLine, VersionAndHelpOnAFullDiskAreAFailedWrite) {
+  for (const char* option : {"--version", "--help"}) {
+    SCOPED_TRACE(option);
+    SweepInvocation invocation{{{"d.csv", design_file({kTypical})}}, {}, {option}};
+    invocation.standard_output = "/dev/full";
+    const SweepOutcome outcome = run_sweep_binary(invocation);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err,
+              "vimtak-sweep: cannot write to standard output: No space left on device\n");
+  }
+}
+
 TEST(CommandLine, AWrongOneGivesItsMessageAndTheUsageOnStandardError) {
   const SweepOutcome outcome =
       run_sweep_binary({{{"d.csv", design_file({kTypical})}}, {}, {"--shard", "4/3", "d.csv"}});
