@@ -31,7 +31,9 @@ std::optional<std::string> check_svg(const CheckReport& report) {
   const plot::ReportReading reading = plot::read_report(report_bytes(report.run.method));
   const auto* leg = std::get_if<plot::LegReport>(&reading);
   if (leg == nullptr) return std::nullopt;
-  plot::LegPicture picture = plot::picture_of(*leg);
+  plot::LegPicture picture =
+      plot::picture_of(*leg, report.run.ending == Ending::NotConverged ? plot::SearchEnd::GaveUp
+                                                                       : plot::SearchEnd::Accepted);
 
   const ExactBeam beam(beam_of(report.run.model));
   plot::Overlay exact;

@@ -78,8 +78,8 @@ constexpr double kDeflectedWidth = 8;  // the dark casing under the colours
 constexpr std::string_view kSegmentWidth = "5";
 
 constexpr std::string_view kDrawingNote =
-    "Сплошная линия — рессора под нагрузкой Pymax, штриховая — без нагрузки; цвет участка — "
-    "запас по большему |Smax| на его концах.";
+    "Сплошная линия — рессора под нагрузкой, показанной стрелкой, штриховая — без нагрузки; "
+    "цвет участка — запас по большему |Smax| на его концах.";
 constexpr std::string_view kPointsNote =
     "Точка 1 — ось колеса, 12 — заделка на фюзеляже. Размеры в мм, масштаб по обеим осям "
     "одинаковый.";
@@ -156,21 +156,26 @@ MmPoint arrow_tail(const LegPicture& picture, double arrow_mm) {
   return {picture.deflected[0].x, picture.deflected[0].y - arrow_mm};
 }
 
+// The columns of a block of the table, wide enough for every picture's rows; a
+// heading wider than the block widens its value column.
 TableColumns columns_of(std::span<const LegPicture> pictures,
-                        std::vector<DesignEntry> LegPicture::*entries, std::string_view heading) {
-  TableColumns columns{text_width(heading, kTableSize * kBoldWidening), 0};
+                        std::vector<DesignEntry> LegPicture::*entries,
+                        std::string LegPicture::*heading) {
+  TableColumns columns;
+  double heading_width = 0;
   for (const LegPicture& picture : pictures) {
+    heading_width =
+        std::max(heading_width, text_width(picture.*heading, kTableSize * kBoldWidening));
     for (const DesignEntry& entry : picture.*entries) {
       columns.label_width = std::max(columns.label_width, text_width(entry.label, kTableSize));
       columns.value_width =
           std::max(columns.value_width, text_width(value_text(entry), kTableSize));
     }
   }
+  columns.value_width =
+      std::max(columns.value_width, heading_width - columns.label_width - kTableColumnGap);
   return columns;
 }
-
-constexpr std::string_view kAnswersHeading = "Исходные данные";
-constexpr std::string_view kResultsHeading = "Результаты расчета";
 
 std::size_t table_rows(std::span<const LegPicture> pictures) {
   std::size_t rows = 0;
@@ -252,8 +257,8 @@ Layout layout_for(std::span<const LegPicture> pictures, std::string_view title) 
                 0,
                 0,
                 0};
-  layout.answers = columns_of(pictures, &LegPicture::inputs, kAnswersHeading);
-  layout.results = columns_of(pictures, &LegPicture::results, kResultsHeading);
+  layout.answers = columns_of(pictures, &LegPicture::inputs, &LegPicture::inputs_heading);
+  layout.results = columns_of(pictures, &LegPicture::results, &LegPicture::results_heading);
   const double table_width = layout.answers.width() + kTableBlockGap + layout.results.width();
   double heading_width = 0;
   for (const LegPicture& picture : pictures)
@@ -695,7 +700,9 @@ void draw_table_block(SvgDocument& svg, const std::vector<DesignEntry>& entries,
                  {"x", n(value_x)},
                  {"y", n(y)},
                  {"fill", std::string(kInk)}},
-                {{"", entry.before}, {"printed", entry.printed}, {"", entry.after}});
+                {{"", entry.before},
+                 {entry.printed.empty() ? "" : "printed", entry.printed},
+                 {"", entry.after}});
   }
 }
 
@@ -704,8 +711,8 @@ void draw_table(SvgDocument& svg, const Layout& layout, const DrawingFrame& fram
   const SvgPoint at{frame.corner().x - kLeftAxisRoom,
                     frame.corner().y + frame.height() + kBottomAxisRoom};
   svg.open("g", {{"class", "design"}, {"font-size", n(kTableSize)}});
-  draw_table_block(svg, picture.inputs, layout.answers, kAnswersHeading, at);
-  draw_table_block(svg, picture.results, layout.results, kResultsHeading,
+  draw_table_block(svg, picture.inputs, layout.answers, picture.inputs_heading, at);
+  draw_table_block(svg, picture.results, layout.results, picture.results_heading,
                    {at.x + layout.answers.width() + kTableBlockGap, at.y});
   svg.close("g");
   double y =

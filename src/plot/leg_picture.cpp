@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "core/calcstate.h"
 #include "core/landing_case.h"
 #include "input/answer_names.h"
 #include "input/materials.h"
@@ -58,9 +59,44 @@ std::vector<DesignEntry> input_entries(const DesignInputs& in) {
   };
 }
 
+// A search that gave up found no design load: the report's load is one lowering
+// below the last trial's, and the mass and the margin were never computed (the
+// report prints 0 for them). The leg is drawn as the last trial deflected it, with
+// that trial's stresses; the picture says so and shows no result as a result.
+void given_up(LegPicture& picture, const DesignValues& d, DesignEntry reference) {
+  const std::string trials = std::to_string(kTrialLimit);
+  const std::string last = " в " + trials + "-м приближении";
+  picture.title =
+      "Рессорная стойка шасси: поиск расчетной нагрузки не сошелся за " + trials + " приближений";
+  picture.load_label = "нагрузка " + trials + "-го приближения";
+  picture.summary = "поиск нагрузки не сошелся";
+  picture.results_heading = "Результаты расчета: не получены";
+  picture.results = {
+      {"pymax", "Нагрузка на колесо Pymax", "не найдена", "", ""},
+      entry("ny", "Перегрузка ny", d.NY, last),
+      entry("smaxmax", "Наибольшее напряжение Smax", d.SMAXMAX, " кг/мм²" + last),
+      std::move(reference),
+      {"eta", "Коэфф. избытка прочности η", "не вычислялся", "", ""},
+      {"gres", "Масса рессоры Gст", "не вычислялась", "", ""},
+  };
+  picture.notes.push_back(
+      {"Поиск расчетной нагрузки не сошелся: все " + trials + " приближений отвергнуты.", true});
+  picture.notes.push_back({"Рессора показана под нагрузкой " + trials +
+                               "-го приближения; масса и запас прочности не вычислялись.",
+                           false});
+}
+
 }  // namespace
 
+SearchEnd search_end_of(const LegReport& report) {
+  return report.warning && report.design.GRES.value == 0 ? SearchEnd::GaveUp : SearchEnd::Accepted;
+}
+
 LegPicture picture_of(const LegReport& report) {
+  return picture_of(report, search_end_of(report));
+}
+
+LegPicture picture_of(const LegReport& report, SearchEnd end) {
   LegPicture picture;
   for (int i = 0; i < KT; ++i) {
     const PointRow& row = report.points[i];
@@ -76,10 +112,6 @@ LegPicture picture_of(const LegReport& report) {
   picture.reference_stress = picture.reference_is_ultimate ? SB : SB / kSafetyFactor;
   if (!(picture.reference_stress > 0)) picture.reference_stress = 1;
   picture.reference_printed = fixed_text(picture.reference_stress, 1);
-  picture.load_label = "Pymax = " + d.PYMAX.text + " кг";
-  picture.summary = picture.load_label;
-  picture.title = "Рессорная стойка шасси под нагрузкой Pymax = " + d.PYMAX.text +
-                  " кг, перегрузка ny = " + d.NY.text;
   picture.inputs = input_entries(in);
 
   const std::string SB_text = decimal_text(SB, 1);
@@ -89,15 +121,23 @@ LegPicture picture_of(const LegReport& report) {
           : DesignEntry{"allowable", "Допускаемое [σ] = σв/f",
                         SB_text + "/" + decimal_text(kSafetyFactor) + " = ",
                         picture.reference_printed, " кг/мм²"};
-  picture.results = {
-      entry("pymax", "Нагрузка на колесо Pymax", d.PYMAX, " кг"),
-      entry("ny", "Перегрузка ny", d.NY),
-      entry("smaxmax", "Наибольшее напряжение Smax", d.SMAXMAX, " кг/мм²"),
-      std::move(reference),
-      entry("eta", "Коэфф. избытка прочности η", d.ETA,
-            picture.reference_is_ultimate ? " (не вычисляется)" : ""),
-      entry("gres", "Масса рессоры Gст", d.GRES, " кг"),
-  };
+  if (end == SearchEnd::GaveUp) {
+    given_up(picture, d, std::move(reference));
+  } else {
+    picture.load_label = "Pymax = " + d.PYMAX.text + " кг";
+    picture.summary = picture.load_label;
+    picture.title = "Рессорная стойка шасси под нагрузкой Pymax = " + d.PYMAX.text +
+                    " кг, перегрузка ny = " + d.NY.text;
+    picture.results = {
+        entry("pymax", "Нагрузка на колесо Pymax", d.PYMAX, " кг"),
+        entry("ny", "Перегрузка ny", d.NY),
+        entry("smaxmax", "Наибольшее напряжение Smax", d.SMAXMAX, " кг/мм²"),
+        std::move(reference),
+        entry("eta", "Коэфф. избытка прочности η", d.ETA,
+              picture.reference_is_ultimate ? " (не вычисляется)" : ""),
+        entry("gres", "Масса рессоры Gст", d.GRES, " кг"),
+    };
+  }
   if (picture.reference_is_ultimate)
     picture.notes.push_back(
         {"Случай максимальной работы: коэффициент η не вычисляется, цвета "

@@ -33,8 +33,9 @@ struct Overlay {
 };
 
 // One row of the design table: `label`, then the value `before` `printed` `after`,
-// where `printed` is a number exactly as its source prints it. `name` says which
-// quantity the row holds ("gs", "pymax", ...).
+// where `printed` is a number exactly as its source prints it, or empty where the
+// row holds words alone ("не найдена"). `name` says which quantity the row holds
+// ("gs", "pymax", ...).
 struct DesignEntry {
   std::string name;
   std::string label;
@@ -62,18 +63,33 @@ struct LegPicture {
   // strength when `reference_is_ultimate` (no margin in the maximum-work case).
   double reference_stress = 1;
   bool reference_is_ultimate = false;
-  std::string reference_printed;     // the reference as the table shows it
-  std::string load_label;  // beside the wheel load's arrow: "Pymax = 612 кг"
-  std::string summary;     // the design in a few words, after its name on a sheet
-  std::vector<DesignEntry> inputs;   // the nine answers
+  std::string reference_printed;    // the reference as the table shows it
+  std::string load_label;           // beside the wheel load's arrow: "Pymax = 612 кг"
+  std::string summary;              // the design in a few words, after its name on a sheet
+  std::string inputs_heading = "Исходные данные";
+  std::vector<DesignEntry> inputs;  // the nine answers
+  std::string results_heading = "Результаты расчета";
   std::vector<DesignEntry> results;  // load, load factor, stress, margin, mass
   std::vector<PictureNote> notes;    // lines below the table
   std::vector<Overlay> overlays;
 };
 
+// How the design-load search that wrote a report ended.
+enum class SearchEnd {
+  Accepted,  // a trial load was accepted: the report's results are the design's
+  GaveUp,    // every trial was rejected: no design load, no mass, no margin
+};
+
+// What the report tells of its search: the warning in the body with a spring mass
+// of 0 (the mass is never computed when the search gives up) is a search that gave
+// up. A load accepted at the last trial leaves the warning too, with the mass.
+SearchEnd search_end_of(const LegReport& report);
+
 // The picture of the leg a report describes, with its answers and results as the
-// report prints them. The report's material code must name one of the materials
-// (every report with a point table does).
-LegPicture picture_of(const LegReport& report);
+// report prints them; after a search that gave up, the picture says so and shows
+// the last trial's leg, none of its numbers as a result. The report's material code
+// must name one of the materials (every report with a point table does).
+LegPicture picture_of(const LegReport& report);  // the search's end as the report tells it
+LegPicture picture_of(const LegReport& report, SearchEnd end);
 
 }  // namespace vimtak::plot

@@ -504,7 +504,7 @@ std::map<std::string, std::string> table_values(const XmlTree& svg) {
   std::map<std::string, std::string> values;
   for (const XmlElement* value : svg.with_class("design-value")) {
     const auto printed = svg.children(*value);
-    EXPECT_EQ(printed.size(), 1u) << value->attribute("data-name");
+    EXPECT_LE(printed.size(), 1u) << value->attribute("data-name");
     if (printed.size() == 1 && printed[0]->attribute("class") == "printed")
       values[value->attribute("data-name")] = printed[0]->text;
   }
@@ -526,7 +526,6 @@ TEST(LegDrawing, TableCarriesTheReportsValuesAsPrinted) {
       {"small", fixture_bytes("small.report"), "эксплуатационная работа", "сталь"},
       {"titanium", golden_bytes("mat1_op.report"), "эксплуатационная работа", "титановый сплав"},
       {"maximum work", golden_bytes("mat3_max.report"), "максимальная работа", "сталь"},
-      {"not converged", golden_bytes("end_notconv.report"), "эксплуатационная работа", "сталь"},
   };
   for (const TableCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -545,6 +544,85 @@ TEST(LegDrawing, TableCarriesTheReportsValuesAsPrinted) {
     EXPECT_NE(words.find("prpos:" + c.landing + " (prpos = )"), std::string::npos) << words;
     EXPECT_NE(words.find("parmat:" + c.material + " (parmat = )"), std::string::npos) << words;
   }
+}
+
+// A search that gave up: the report's warning with a mass of 0. A load accepted at
+// the last trial leaves the warning too, with its mass.
+TEST(LegDrawing, TellsASearchThatGaveUpFromTheReport) {
+  const std::string warned =
+      std::string(label::kWarning.view()) + "\r\n" + fixture_bytes("typical.report");
+  EXPECT_EQ(search_end_of(leg_from(golden_bytes("end_notconv.report"))), SearchEnd::GaveUp);
+  EXPECT_EQ(search_end_of(leg_from(fixture_bytes("typical.report"))), SearchEnd::Accepted);
+  EXPECT_EQ(search_end_of(leg_from(warned)), SearchEnd::Accepted);
+  // The same mass of 0 without the warning is no search that gave up.
+  LegReport massless = leg_from(fixture_bytes("typical.report"));
+  massless.design.GRES = {0, "0.00"};
+  EXPECT_EQ(search_end_of(massless), SearchEnd::Accepted);
+  massless.warning = true;
+  EXPECT_EQ(search_end_of(massless), SearchEnd::GaveUp);
+  // A load accepted at the last trial is drawn as a result, with the warning below.
+  const XmlTree svg = svg_of(leg_from(warned));
+  EXPECT_EQ(svg.named("title").front()->text,
+            "Рессорная стойка шасси под нагрузкой Pymax = 733 кг, перегрузка ny = 3.11");
+  EXPECT_EQ(table_values(svg).at("gres"), "4.86");
+  EXPECT_NE(all_text(svg).find("увеличить площади"), std::string::npos);
+}
+
+// After a search that gave up the picture says so in its title, at the arrow, in
+// the results and below them, and shows none of the report's numbers as a result:
+// no design load, mass or margin, the last trial's load factor and stress as that
+// trial's. The answers are as printed.
+TEST(LegDrawing, ASearchThatGaveUpShowsNoResultAsAResult) {
+  const std::string report = golden_bytes("end_notconv.report");
+  const XmlTree svg = svg_of(leg_from(report));
+  const std::string title = svg.named("title").front()->text;
+  EXPECT_EQ(title,
+            "Рессорная стойка шасси: поиск расчетной нагрузки не сошелся за 150 приближений");
+  EXPECT_EQ(only(svg.with_class("wheel-load-label")).text, "нагрузка 150-го приближения");
+  const std::string text = all_text(svg);
+  EXPECT_EQ(text.find("Pymax = 531"), std::string::npos);
+  EXPECT_EQ(text.find("под нагрузкой Pymax"), std::string::npos);
+  EXPECT_NE(text.find("Поиск расчетной нагрузки не сошелся: все 150 приближений отвергнуты."),
+            std::string::npos);
+  EXPECT_NE(text.find("Рессора показана под нагрузкой 150-го приближения; масса и запас "
+                      "прочности не вычислялись."),
+            std::string::npos);
+  EXPECT_NE(text.find("Результаты расчета: не получены"), std::string::npos);
+  // The answers as printed; of the results only the last trial's two numbers.
+  const auto printed = printed_values(report);
+  const auto drawn = table_values(svg);
+  for (const char* answer : {"prpos", "gs", "skr", "po", "parmat", "deln", "delk", "bn", "bk"})
+    EXPECT_EQ(drawn.at(answer), printed.at(answer)) << answer;
+  std::map<std::string, std::string> words;
+  for (const XmlElement* value : svg.with_class("design-value"))
+    words[value->attribute("data-name")] = value->text;
+  const struct {
+    const char* name;
+    const char* printed;  // "" for none
+    const char* words;    // the value's text outside the printed number
+  } results[] = {
+      {"pymax", "", "не найдена"},
+      {"ny", "2.46", " в 150-м приближении"},
+      {"smaxmax", "119.4", " кг/мм² в 150-м приближении"},
+      {"allowable", "80.0", "120/1.5 =  кг/мм²"},
+      {"eta", "", "не вычислялся"},
+      {"gres", "", "не вычислялась"},
+  };
+  for (const auto& r : results) {
+    SCOPED_TRACE(r.name);
+    if (*r.printed == 0)
+      EXPECT_EQ(drawn.count(r.name), 0u);
+    else
+      EXPECT_EQ(drawn.at(r.name), r.printed);
+    EXPECT_EQ(words.at(r.name), r.words);
+  }
+  for (const XmlElement* value : svg.with_class("design-value"))
+    EXPECT_EQ(value->text.find("0.00"), std::string::npos) << value->attribute("data-name");
+  // Told so by its caller, a report is drawn as the search ended.
+  const LegReport leg = leg_from(report);
+  EXPECT_EQ(picture_of(leg, SearchEnd::Accepted).load_label, "Pymax = 531 кг");
+  EXPECT_EQ(picture_of(leg, SearchEnd::GaveUp).load_label, "нагрузка 150-го приближения");
+  EXPECT_EQ(picture_of(leg).summary, "поиск нагрузки не сошелся");
 }
 
 // In the maximum-work case there is no margin: the colours are tied to the ultimate

@@ -206,16 +206,20 @@ TEST_F(PlotCommand, AnswersHelpAndVersionAndTouchesNothing) {
 TEST_F(PlotCommand, DrawsSeveralReportsOnOneSheet) {
   copy_fixture("small.report", "a/vimtak.out");
   copy_fixture("typical.report", "b/vimtak.out");
-  const Outcome result = run({"a/vimtak.out", "b/vimtak.out", "-o", "both.svg"});
+  fs::create_directories(work_ / "c");
+  fs::copy_file(std::string(VIMTAK_PLOT_GOLDEN) + "/end_notconv.report", work_ / "c/vimtak.out");
+  const Outcome result = run({"a/vimtak.out", "b/vimtak.out", "c/vimtak.out", "-o", "both.svg"});
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.err, "");
   const auto svg = parse_xml(file_text(work_ / "both.svg"));
   ASSERT_TRUE(svg.well_formed()) << svg.error;
   const auto headings = svg.with_class("panel-heading");
-  ASSERT_EQ(headings.size(), 2u);
+  ASSERT_EQ(headings.size(), 3u);
   EXPECT_EQ(headings[0]->text, "a/vimtak.out: Pymax = 612 кг");
   EXPECT_EQ(headings[1]->text, "b/vimtak.out: Pymax = 733 кг");
-  EXPECT_EQ(files(), with_folders({"a/vimtak.out", "b/vimtak.out", "both.svg"}));
+  // A search that gave up found no design load to name.
+  EXPECT_EQ(headings[2]->text, "c/vimtak.out: поиск нагрузки не сошелся");
+  EXPECT_EQ(files(), with_folders({"a/vimtak.out", "b/vimtak.out", "c/vimtak.out", "both.svg"}));
   // One report with -o is drawn as it is without.
   ASSERT_EQ(run({"b/vimtak.out", "-o", "one.svg"}).status, 0);
   ASSERT_EQ(run({"b/vimtak.out"}).status, 0);
