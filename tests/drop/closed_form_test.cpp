@@ -123,5 +123,25 @@ TEST(DropClosedForm, LinearSpringOnARigidTyreFollowsTheOscillator) {
   }
 }
 
+// Damped (Z = 0.6) and without lift, the mass settles onto the spring: it turns downwards
+// again at the first trough of its travel, half a damped period after the deepest point,
+// without the ground force ever reaching zero. The drop ends there, without a lift-off.
+// (At Z = 0.9 the velocity's slope at the trough is so small that its time is known to
+// 1e-7 only: the root of a nearly flat function.)
+TEST(DropClosedForm, AHeavilyDampedLegStaysDownAndEndsAtTheFirstTrough) {
+  const SpringTable spring = linear_spring();
+  const double zeta = 0.6, v0 = 0.2;
+  const DropResult drop = simulate_drop(spring, kRigidTyre, DropSetting{kMass, v0, 0, zeta, 0});
+  const double c = 2 * zeta * std::sqrt(kStiffness * kMass);
+  const Oscillator o{kMass, kStiffness, c, kMass * kGravity, v0};
+  ASSERT_EQ(drop.end, DropEnd::StaysDown);
+  EXPECT_FALSE(drop.contact_time.has_value());
+  EXPECT_EQ(drop.rebound_velocity, 0);
+  const double trough = o.time_of_deepest() + std::numbers::pi / o.wd;
+  EXPECT_NEAR(drop.last.time, trough, kTolerance * trough);
+  EXPECT_NEAR(drop.last.travel, o.travel(trough), kTolerance * o.travel(trough));
+  for (const DropInstant& p : drop.history) EXPECT_GT(p.ground_force, 0) << p.time;
+}
+
 }  // namespace
 }  // namespace vimtak::drop
