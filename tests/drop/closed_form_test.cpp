@@ -143,5 +143,18 @@ TEST(DropClosedForm, AHeavilyDampedLegStaysDownAndEndsAtTheFirstTrough) {
   for (const DropInstant& p : drop.history) EXPECT_GT(p.ground_force, 0) << p.time;
 }
 
+// A table that ends before the drop is stopped: the drop ends where the spring reaches
+// the table's end (an event of its own), and says so, rather than read past it.
+TEST(DropClosedForm, ADropBeyondTheTableEndsAtTheTablesEnd) {
+  std::vector<SpringPoint> points;
+  for (int i = 0; i <= 4; ++i) points.push_back({kStiffness * 0.01 * i, 0.01 * i, {1.0 * i}});
+  const SpringTable short_spring(points);
+  const DropResult drop =
+      simulate_drop(short_spring, kRigidTyre, DropSetting{kMass, 2.5, kLimitLift, 0, 0});
+  ASSERT_EQ(drop.end, DropEnd::LeavesTable);
+  EXPECT_NEAR(drop.last.spring_compression, 0.04, 1e-12);
+  EXPECT_FALSE(drop.contact_time.has_value());
+}
+
 }  // namespace
 }  // namespace vimtak::drop
