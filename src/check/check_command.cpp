@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <optional>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "check/check_output.h"
 #include "check/check_picture.h"
 #include "check/own_leg_text.h"
+#include "input/answer_names.h"
 #include "input/number_parsing.h"
 #include "tool/exit_status.h"
 #include "tool/files.h"
@@ -27,10 +29,12 @@ constexpr std::string_view kUsage =
     "                    [--ccx-timeout S] [--keep]] [NAME=VALUE ...] [< ANSWERS]\n"
     "       vimtak-check --materials\n";
 
-constexpr std::string_view kHelp =
+constexpr std::string_view kHelpHead =
     "  Checks a design against the exact beam: the method as vimtak computes it, the\n"
     "  exact large-deflection beam, the energy balance solved, an airworthiness screen.\n"
-    "  NAME=VALUE   the nine answers: prpos gs skr po parmat deln delk bn bk\n"
+    "  NAME=VALUE   the nine answers: ";
+constexpr std::string_view kHelpTail =
+    "\n"
     "               (without them, the answers are read from standard input)\n"
     "  NAME=VALUE   optional, a leg and material of your own: xn yn (root), xk yk\n"
     "               (spring's wheel end), xkol ykol (wheel axle), mm, in the report's\n"
@@ -47,6 +51,27 @@ constexpr std::string_view kHelp =
     "  --keep       keep ccx's temporary folder and name it\n"
     "  --help       show this help and exit\n"
     "  --version    show the version and exit\n";
+
+// The nine answers' names from their one table, one space between two.
+constexpr std::size_t kAnswerListLength = [] {
+  std::size_t length = kAnswerNames.size() - 1;
+  for (const AnswerName& answer : kAnswerNames) length += answer.name.size();
+  return length;
+}();
+
+// The help, put together when the program is compiled.
+constexpr auto kHelpText = [] {
+  std::array<char, kHelpHead.size() + kAnswerListLength + kHelpTail.size()> text{};
+  std::size_t at = 0;
+  for (const char c : kHelpHead) text[at++] = c;
+  for (std::size_t k = 0; k < kAnswerNames.size(); ++k) {
+    if (k > 0) text[at++] = ' ';
+    for (const char c : kAnswerNames[k].name) text[at++] = c;
+  }
+  for (const char c : kHelpTail) text[at++] = c;
+  return text;
+}();
+constexpr std::string_view kHelp{kHelpText.data(), kHelpText.size()};
 
 constexpr tool::ToolInfo kInfo{"vimtak-check", kUsage, kHelp};
 

@@ -357,6 +357,12 @@ TEST(CheckProgram, HelpVersionAndWrongCommandLines) {
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.rfind("usage: vimtak-check ", 0), 0u);
   EXPECT_NE(help.out.find("--json=FILE"), std::string::npos);
+  // The nine answers by their names, in the dialog's order.
+  EXPECT_NE(help.out.find("\n  NAME=VALUE   the nine answers: prpos gs skr po parmat deln delk bn "
+                          "bk\n               (without them, the answers are read from standard "
+                          "input)\n"),
+            std::string::npos)
+      << help.out;
   const auto version = run_check_binary({"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, std::string("vimtak-check ") + kVersion + "\n");
