@@ -4,9 +4,10 @@
 //
 // The table's range is found from the energy balance: first up to 3 times the leg's
 // share of the weight (doubled while the balance lies beyond it), then 1.5 times the
-// balance's force, widened by half again whenever the simulated spring is compressed
-// beyond it (a wheel mass can carry it past the balance). Each range is a new table of
-// 49 points evenly spaced in load. The spring's curve may end first: the method's spring
+// balance's force, a new table of 49 points evenly spaced in load. The spring's own
+// force stays at or below the balance's in the drops the tests make (a damper and a wheel
+// mass take their share of the ground's force); a drop that still went beyond the table
+// has no answer. The spring's curve may end first: the method's spring
 // folds over, or the exact beam finds no shape; the drop then has no answer, and says
 // where the curve ended. A spring with a section of 0 or below has no drop on either
 // curve (check::section_fault_words says which answer).

@@ -180,6 +180,7 @@ TEST(DropOnRealCurves, AHeavierWheelLosesItsEnergyOnTheRim) {
   const DropResult& r = *d.drop;
   ASSERT_EQ(r.end, DropEnd::LiftOff);
   EXPECT_GT(r.last.impact_loss, 0);
+  EXPECT_LE(r.most_compressed.spring_force, d.balance->force);
   const double e0 = impact_energy(d);
   for (const DropInstant& p : r.history)
     ASSERT_NEAR(energy_of(d, p), e0, 1e-9 * e0) << "at " << p.time << " s";
