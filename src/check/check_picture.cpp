@@ -1,8 +1,13 @@
 #include "check/check_picture.h"
 
+#include <cmath>
+#include <cstdio>
 #include <string>
 #include <variant>
 
+#include "check/landing_rules.h"
+#include "check/screen.h"
+#include "core/landing_case.h"
 #include "core/report_sink.h"
 #include "output/report.h"
 #include "plot/leg_drawing.h"
@@ -24,6 +29,84 @@ std::string report_bytes(const CALCSTATE& method) {
   return out.bytes();
 }
 
+std::string fixed(double value, int decimals) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  return text;
+}
+
+std::string verdict(bool met) {
+  return met ? "выполнено" : "не выполнено";
+}
+
+plot::DesignEntry number_entry(std::string name, std::string label, double value, int decimals,
+                               std::string after) {
+  return {std::move(name), std::move(label), "", fixed(value, decimals), std::move(after)};
+}
+
+plot::DesignEntry words_entry(std::string name, std::string label, std::string words) {
+  return {std::move(name), std::move(label), std::move(words), "", ""};
+}
+
+// The exact beam's numbers beside the method's: the load the exact shape is drawn at,
+// the axle's rise by both and their difference, the load of the exact balance.
+plot::TableBlock exact_block(const CheckReport& report) {
+  const double method_dely = report.run.method.DELY.value();
+  const double exact_dely = in_report_units(*report.exact).DELY.value();
+  char difference[64];
+  std::snprintf(difference, sizeof difference, "%+.2f",
+                (exact_dely - method_dely) / std::abs(method_dely) * 100);
+  plot::TableBlock block{"Точный расчет балки", {}};
+  block.entries.push_back(
+      number_entry("exact_load", "Нагрузка точной упругой линии", report.method_load, 1,
+                   report.run.ending == Ending::NotConverged ? " кг (150-е приближение метода)"
+                                                             : " кг (нагрузка метода)"));
+  block.entries.push_back(
+      number_entry("method_dely", "Перемещение оси колеса dy, метод", method_dely, 2, " мм"));
+  block.entries.push_back(number_entry("exact_dely", "Перемещение оси колеса dy, точно", exact_dely,
+                                       2, " мм (" + std::string(difference) + " % к методу)"));
+  if (report.exact_balanced.end == BalanceEnd::Solved)
+    block.entries.push_back(number_entry("exact_pymax", "Нагрузка по точному балансу энергии",
+                                         report.exact_balanced.load, 1, " кг"));
+  else
+    block.entries.push_back(
+        words_entry("exact_pymax", "Нагрузка по точному балансу энергии", "не найдена"));
+  return block;
+}
+
+// The screen's verdicts on the exact curve.
+plot::TableBlock screen_block(const Screen& sc) {
+  plot::TableBlock block{"Проверка по нормам на точной кривой (не заключение о соответствии)", {}};
+  block.entries.push_back(number_entry(
+      "velocity", "Скорость снижения 0.51 (Mg/S)^¼", sc.descent_velocity, 3,
+      " м/с, не менее " + fixed(sc.clamped_velocity, 3) + " м/с: " + verdict(sc.velocity_met())));
+  const std::string reaction = "Реакция земли 2 × нагрузка / вес";
+  const std::string inertia = "Перегрузка инерции";
+  if (sc.design.end == BalanceEnd::Solved) {
+    block.entries.push_back(number_entry(
+        "ground_reaction", reaction, sc.ground_reaction, 3,
+        ", не менее " + fixed(kLeastGroundReaction, 1) + ": " + verdict(sc.ground_reaction_met())));
+    block.entries.push_back(number_entry(
+        "inertia", inertia, sc.inertia_factor, 3,
+        ", не менее " + fixed(kLeastInertiaFactor, 2) + ": " + verdict(sc.inertia_met())));
+  } else {
+    block.entries.push_back(
+        words_entry("ground_reaction", reaction, "нагрузка не найдена: " + verdict(false)));
+    block.entries.push_back(
+        words_entry("inertia", inertia, "нагрузка не найдена: " + verdict(false)));
+  }
+  const double reserve_velocity = sc.clamped_velocity * static_cast<double>(kReserveVelocityFactor);
+  const std::string reserve = "Запас энергии при " + fixed(reserve_velocity, 3) + " м/с, Smax";
+  if (sc.reserve.end == BalanceEnd::Solved)
+    block.entries.push_back(number_entry(
+        "reserve", reserve, sc.reserve_stress, 2,
+        " кг/мм², не более σв = " + fixed(sc.strength, 1) + ": " + verdict(sc.reserve_met())));
+  else
+    block.entries.push_back(
+        words_entry("reserve", reserve, "нагрузка не найдена: " + verdict(false)));
+  return block;
+}
+
 }  // namespace
 
 std::optional<std::string> check_svg(const CheckReport& report) {
@@ -42,6 +125,8 @@ std::optional<std::string> check_svg(const CheckReport& report) {
   for (const auto& point : beam.sample(*report.exact_solution, kSamplesPerSegment))
     exact.points.push_back({point[0] * 10, point[1] * 10});  // cm -> mm
   picture.overlays.push_back(std::move(exact));
+  picture.more_tables.push_back(exact_block(report));
+  if (report.not_computed.empty()) picture.more_tables.push_back(screen_block(report.screen));
   return plot::leg_svg(picture);
 }
 

@@ -177,11 +177,33 @@ TableColumns columns_of(std::span<const LegPicture> pictures,
   return columns;
 }
 
+std::size_t more_table_rows(const LegPicture& picture);
+
 std::size_t table_rows(std::span<const LegPicture> pictures) {
   std::size_t rows = 0;
   for (const LegPicture& picture : pictures)
-    rows = std::max({rows, picture.inputs.size(), picture.results.size()});
+    rows = std::max(
+        rows, std::max(picture.inputs.size(), picture.results.size()) + more_table_rows(picture));
   return rows;
+}
+
+// The rows of the further blocks, each with its heading and a row of space above.
+std::size_t more_table_rows(const LegPicture& picture) {
+  std::size_t rows = 0;
+  for (const TableBlock& block : picture.more_tables) rows += block.entries.size() + 2;
+  return rows;
+}
+
+TableColumns block_columns(const TableBlock& block) {
+  TableColumns columns;
+  for (const DesignEntry& entry : block.entries) {
+    columns.label_width = std::max(columns.label_width, text_width(entry.label, kTableSize));
+    columns.value_width = std::max(columns.value_width, text_width(value_text(entry), kTableSize));
+  }
+  columns.value_width =
+      std::max(columns.value_width, text_width(block.heading, kTableSize * kBoldWidening) -
+                                        columns.label_width - kTableColumnGap);
+  return columns;
 }
 
 std::size_t note_rows(std::span<const LegPicture> pictures) {
@@ -263,9 +285,13 @@ Layout layout_for(std::span<const LegPicture> pictures, std::string_view title) 
   double heading_width = 0;
   for (const LegPicture& picture : pictures)
     heading_width = std::max(heading_width, text_width(picture.heading, kHeadingSize));
+  double more_width = 0;
+  for (const LegPicture& picture : pictures)
+    for (const TableBlock& block : picture.more_tables)
+      more_width = std::max(more_width, block_columns(block).width());
   layout.panel_width =
-      kLeftAxisRoom + std::max({layout.frame.width(), table_width, notes_width(pictures),
-                                heading_width - kLeftAxisRoom});
+      kLeftAxisRoom + std::max({layout.frame.width(), table_width, more_width,
+                                notes_width(pictures), heading_width - kLeftAxisRoom});
   layout.panel_height = layout.heading_room + layout.frame.height() + kBottomAxisRoom +
                         static_cast<double>(table_rows(pictures) + 1) * kTableRowGap +
                         static_cast<double>(note_rows(pictures)) * kTableRowGap;
@@ -718,6 +744,13 @@ void draw_table(SvgDocument& svg, const Layout& layout, const DrawingFrame& fram
   double y =
       at.y + static_cast<double>(std::max(picture.inputs.size(), picture.results.size()) + 1) *
                  kTableRowGap;
+  for (const TableBlock& block : picture.more_tables) {
+    y += kTableRowGap;  // a row of space above the block
+    svg.open("g", {{"class", "design more"}, {"font-size", n(kTableSize)}});
+    draw_table_block(svg, block.entries, block_columns(block), block.heading, {at.x, y});
+    svg.close("g");
+    y += static_cast<double>(block.entries.size() + 1) * kTableRowGap;
+  }
   for (const PictureNote& note : picture.notes) {
     svg.element("text",
                 {{"class", note.alarming ? "note warning" : "note"},

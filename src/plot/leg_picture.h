@@ -44,6 +44,12 @@ struct DesignEntry {
   std::string after;
 };
 
+// A further block of the design table, below the answers and the results.
+struct TableBlock {
+  std::string heading;
+  std::vector<DesignEntry> entries;
+};
+
 // A line below the design table; an alarming one stands in the warning colour.
 struct PictureNote {
   std::string text;
@@ -63,14 +69,15 @@ struct LegPicture {
   // strength when `reference_is_ultimate` (no margin in the maximum-work case).
   double reference_stress = 1;
   bool reference_is_ultimate = false;
-  std::string reference_printed;    // the reference as the table shows it
-  std::string load_label;           // beside the wheel load's arrow: "Pymax = 612 кг"
-  std::string summary;              // the design in a few words, after its name on a sheet
+  std::string reference_printed;  // the reference as the table shows it
+  std::string load_label;         // beside the wheel load's arrow: "Pymax = 612 кг"
+  std::string summary;            // the design in a few words, after its name on a sheet
   std::string inputs_heading = "Исходные данные";
   std::vector<DesignEntry> inputs;  // the nine answers
   std::string results_heading = "Результаты расчета";
-  std::vector<DesignEntry> results;  // load, load factor, stress, margin, mass
-  std::vector<PictureNote> notes;    // lines below the table
+  std::vector<DesignEntry> results;     // load, load factor, stress, margin, mass
+  std::vector<TableBlock> more_tables;  // below them, one under the other
+  std::vector<PictureNote> notes;       // lines below the table
   std::vector<Overlay> overlays;
 };
 

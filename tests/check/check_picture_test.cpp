@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <optional>
+#include <regex>
 #include <string>
 
+#include "check/check_output.h"
 #include "check_fixture.h"
 #include "plot/xml_tree.h"
 
@@ -45,6 +48,84 @@ TEST(CheckPicture, ASearchThatGaveUpIsDrawnAsOne) {
   const XmlTree converged = picture_of_check(testing::check_of(kTypical));
   EXPECT_EQ(title_of(converged).find("не сошелся"), std::string::npos);
   EXPECT_EQ(load_label_of(converged).rfind("Pymax = 733 кг", 0), 0u) << load_label_of(converged);
+}
+
+// The values of the picture's table by name: the number as printed, and the words
+// around it.
+std::map<std::string, std::pair<std::string, std::string>> table_of(const XmlTree& svg) {
+  std::map<std::string, std::pair<std::string, std::string>> values;
+  for (const XmlElement* value : svg.with_class("design-value")) {
+    const auto spans = svg.children(*value);
+    values[value->attribute("data-name")] = {spans.empty() ? "" : spans.front()->text, value->text};
+  }
+  return values;
+}
+
+// The first match's groups of `pattern` in the check's table.
+std::smatch in_table(const std::string& table, const std::string& pattern) {
+  std::smatch match;
+  EXPECT_TRUE(std::regex_search(table, match, std::regex(pattern))) << pattern;
+  return match;
+}
+
+// The picture carries the numbers the check's table prints: the load the exact shape
+// is drawn at, the axle's rise by the method and exactly with their difference, the
+// exact balance's load, and each line of the screen with its verdict.
+TEST(CheckPicture, CarriesTheChecksNumbersAsTheTablePrintsThem) {
+  const CheckReport report = testing::check_of(kTypical);
+  const std::string table = check_table(report);
+  const XmlTree svg = picture_of_check(report);
+  const auto values = table_of(svg);
+  const auto value = [&](const char* name) {
+    const auto found = values.find(name);
+    EXPECT_NE(found, values.end()) << name;
+    return found == values.end() ? std::pair<std::string, std::string>{} : found->second;
+  };
+  const std::smatch load = in_table(table, "wheel load ([0-9.]+) kg\n");
+  EXPECT_EQ(value("exact_load").first, load[1].str());
+  EXPECT_EQ(value("exact_load").second, " кг (нагрузка метода)");
+  const std::smatch dely =
+      in_table(table, "axle vertical displacement, mm +([0-9.]+) +([0-9.]+) +([-+][0-9.]+)\n");
+  EXPECT_EQ(value("method_dely").first, dely[1].str());
+  EXPECT_EQ(value("exact_dely").first, dely[2].str());
+  EXPECT_EQ(value("exact_dely").second, " мм (" + dely[3].str() + " % к методу)");
+  const std::smatch balanced =
+      in_table(table, "design wheel load, kg +[0-9.]+ +[0-9.]+ +([0-9.]+) ");
+  EXPECT_EQ(value("exact_pymax").first, balanced[1].str());
+  const std::smatch velocity =
+      in_table(table, "0.51 \\(Mg/S\\)\\^1/4 = ([0-9.]+) m/s, at least ([0-9.]+) m/s: passed\n");
+  EXPECT_EQ(value("velocity").first, velocity[1].str());
+  EXPECT_EQ(value("velocity").second, " м/с, не менее " + velocity[2].str() + " м/с: выполнено");
+  const std::smatch reaction =
+      in_table(table, "ground-reaction factor 2 x load / weight = ([0-9.]+), at least 2.0: passed");
+  EXPECT_EQ(value("ground_reaction").first, reaction[1].str());
+  EXPECT_EQ(value("ground_reaction").second, ", не менее 2.0: выполнено");
+  const std::smatch inertia = in_table(table, "inertia factor = ([0-9.]+), at least 2.67: passed");
+  EXPECT_EQ(value("inertia").first, inertia[1].str());
+  EXPECT_EQ(value("inertia").second, ", не менее 2.67: выполнено");
+  const std::smatch reserve =
+      in_table(table,
+               "reserve energy at ([0-9.]+) m/s[^\n]*largest stress ([0-9.]+) kg/mm², ultimate "
+               "strength ([0-9.]+) kg/mm²: not met");
+  EXPECT_EQ(value("reserve").first, reserve[2].str());
+  EXPECT_EQ(value("reserve").second,
+            " кг/мм², не более σв = " + reserve[3].str() + ": не выполнено");
+  bool reserve_named = false;
+  for (const XmlElement* label : svg.with_class("design-label"))
+    reserve_named =
+        reserve_named || label->text == "Запас энергии при " + reserve[1].str() + " м/с, Smax";
+  EXPECT_TRUE(reserve_named);
+}
+
+// After a search that gave up the exact shape is drawn at the last trial's load.
+TEST(CheckPicture, NamesTheLoadOfTheExactShapeAfterASearchThatGaveUp) {
+  const CheckReport report = testing::check_of(testing::kNotConverged);
+  const auto values = table_of(picture_of_check(report));
+  ASSERT_EQ(values.count("exact_load"), 1u);
+  char load[32];
+  std::snprintf(load, sizeof load, "%.1f", report.method_load);
+  EXPECT_EQ(values.at("exact_load").first, load);
+  EXPECT_EQ(values.at("exact_load").second, " кг (150-е приближение метода)");
 }
 
 }  // namespace

@@ -726,6 +726,40 @@ TEST(LegDrawing, DrawsALegFromPointDataWithAnOverlay) {
   EXPECT_GE(wide.elements.front().number("width"), name->number("x") + 120 * 0.6 * 13);
 }
 
+// Further blocks of the table stand below the answers and the results, one under
+// the other, their notes below them, all on the canvas.
+TEST(LegDrawing, DrawsFurtherTableBlocksBelowTheTable) {
+  LegPicture picture = picture_of(leg_from(fixture_bytes("small.report")));
+  picture.more_tables.push_back({"Первый блок", {{"first", "Первое", "", "1.25", " мм"}}});
+  picture.more_tables.push_back(
+      {"Второй блок", {{"second", "Второе", "", "2.50", ""}, {"third", "Третье", "нет", "", ""}}});
+  picture.notes.push_back({"Заметка", false});
+  const XmlTree svg = parse_xml(leg_svg(picture));
+  ASSERT_TRUE(svg.well_formed()) << svg.error;
+  expect_on_canvas(svg);
+  std::map<std::string, double> y;
+  for (const XmlElement* value : svg.with_class("design-value"))
+    y[value->attribute("data-name")] = value->number("y");
+  ASSERT_EQ(y.count("first") + y.count("second") + y.count("third"), 3u);
+  const double table_bottom = std::max(y.at("bk"), y.at("gres"));
+  EXPECT_GT(y.at("first"), table_bottom + 18);  // below a heading of its own
+  EXPECT_GT(y.at("second"), y.at("first") + 18);
+  EXPECT_GT(y.at("third"), y.at("second"));
+  EXPECT_EQ(table_values(svg).at("first"), "1.25");
+  EXPECT_EQ(table_values(svg).count("third"), 0u);
+  const std::string text = all_text(svg);
+  EXPECT_NE(text.find("\nПервый блок\n"), std::string::npos);
+  EXPECT_NE(text.find("\nВторой блок\n"), std::string::npos);
+  const auto notes = svg.with_class("note");
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0]->text, "Заметка");
+  EXPECT_GT(notes[0]->number("y"), y.at("third"));
+  // The picture grows by the blocks' rows.
+  const XmlTree plain = parse_xml(leg_svg(picture_of(leg_from(fixture_bytes("small.report")))));
+  EXPECT_GE(svg.elements.front().number("height"),
+            plain.elements.front().number("height") + 6 * 18);
+}
+
 struct PanelMap {
   Mapping map;
   double grid_width;
