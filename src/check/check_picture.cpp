@@ -9,6 +9,7 @@
 #include "check/screen.h"
 #include "core/landing_case.h"
 #include "core/report_sink.h"
+#include "input/materials.h"
 #include "output/report.h"
 #include "plot/leg_drawing.h"
 #include "plot/leg_picture.h"
@@ -107,16 +108,28 @@ plot::TableBlock screen_block(const Screen& sc) {
   return block;
 }
 
+// The record's material when it is not the one its material code names (or the code
+// names none): the designer's own, drawn with its own strength.
+std::optional<plot::PictureMaterial> own_material(const CALCSTATE& s) {
+  const Material* listed = material_of(s.PARMAT);
+  if (listed != nullptr && listed->E == s.E && listed->GAM == s.GAM && listed->SB == s.SB)
+    return std::nullopt;
+  return plot::PictureMaterial{"собственный материал конструктора", s.SB.value()};
+}
+
 }  // namespace
 
 std::optional<std::string> check_svg(const CheckReport& report) {
   if (report.run.ending == Ending::FoldOver || !report.exact_solution) return std::nullopt;
-  const plot::ReportReading reading = plot::read_report(report_bytes(report.run.method));
+  const std::optional<plot::PictureMaterial> own = own_material(report.run.method);
+  const plot::ReportReading reading =
+      plot::read_report(report_bytes(report.run.method),
+                        own ? plot::MaterialCodes::Any : plot::MaterialCodes::Listed);
   const auto* leg = std::get_if<plot::LegReport>(&reading);
   if (leg == nullptr) return std::nullopt;
-  plot::LegPicture picture =
-      plot::picture_of(*leg, report.run.ending == Ending::NotConverged ? plot::SearchEnd::GaveUp
-                                                                       : plot::SearchEnd::Accepted);
+  const plot::SearchEnd end = report.run.ending == Ending::NotConverged ? plot::SearchEnd::GaveUp
+                                                                        : plot::SearchEnd::Accepted;
+  plot::LegPicture picture = own ? plot::picture_of(*leg, end, *own) : plot::picture_of(*leg, end);
 
   const ExactBeam beam(beam_of(report.run.model));
   plot::Overlay exact;

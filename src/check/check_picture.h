@@ -5,7 +5,10 @@
 // The report is the one vimtak writes for the design (OUT1 and the credit lines, the
 // bytes of vimtak.out, written into memory: no file, so no file-size limit or full
 // disk can stop it), read by the plot's own reader and drawn by its drawing code;
-// the overlay is the exact shape sampled at 16 points a segment, in mm.
+// the overlay is the exact shape sampled at 16 points a segment, in mm. A material of
+// the designer's own (one that is not the material its code names, or a code that
+// names none, as parmat=7 with e, sb and gam) is named so, and the stresses are
+// coloured by its own allowable stress (or strength, in the maximum-work case).
 #pragma once
 
 #include <optional>

@@ -42,7 +42,7 @@ std::string answer_name(std::size_t place) {
 }
 
 // The rows of the nine answers, in the dialog's order.
-std::vector<DesignEntry> input_entries(const DesignInputs& in) {
+std::vector<DesignEntry> input_entries(const DesignInputs& in, const std::string& material) {
   const std::string landing = operational(in) ? "эксплуатационная работа" : "максимальная работа";
   return {
       entry(answer_name(0), "Случай посадки", in.PRPOS, ")",
@@ -51,7 +51,7 @@ std::vector<DesignEntry> input_entries(const DesignInputs& in) {
       entry(answer_name(2), "Площадь крыла Skr", in.SKR, " м²"),
       entry(answer_name(3), "Давление в пневматике", in.PO, " кг/см²"),
       entry(answer_name(4), "Материал рессоры", in.PARMAT, ")",
-            material_name(in) + " (" + answer_name(4) + " = "),
+            material + " (" + answer_name(4) + " = "),
       entry(answer_name(5), "Толщина у заделки deln", in.DELN, " мм"),
       entry(answer_name(6), "Толщина у колеса delk", in.DELK, " мм"),
       entry(answer_name(7), "Ширина у заделки bn", in.BN, " мм"),
@@ -97,6 +97,13 @@ LegPicture picture_of(const LegReport& report) {
 }
 
 LegPicture picture_of(const LegReport& report, SearchEnd end) {
+  const Material* material = material_of(static_cast<std::int16_t>(report.inputs.PARMAT.value));
+  return picture_of(report, end,
+                    {material_name(report.inputs),
+                     material != nullptr ? static_cast<double>(material->SB.value()) : 0});
+}
+
+LegPicture picture_of(const LegReport& report, SearchEnd end, const PictureMaterial& own) {
   LegPicture picture;
   for (int i = 0; i < KT; ++i) {
     const PointRow& row = report.points[i];
@@ -106,13 +113,12 @@ LegPicture picture_of(const LegReport& report, SearchEnd end) {
   }
   const DesignInputs& in = report.inputs;
   const DesignValues& d = report.design;
-  const Material* material = material_of(static_cast<std::int16_t>(in.PARMAT.value));
-  const double SB = material != nullptr ? material->SB.value() : 0;
+  const double SB = own.SB;
   picture.reference_is_ultimate = !operational(in);
   picture.reference_stress = picture.reference_is_ultimate ? SB : SB / kSafetyFactor;
   if (!(picture.reference_stress > 0)) picture.reference_stress = 1;
   picture.reference_printed = fixed_text(picture.reference_stress, 1);
-  picture.inputs = input_entries(in);
+  picture.inputs = input_entries(in, own.name);
 
   const std::string SB_text = decimal_text(SB, 1);
   DesignEntry reference =

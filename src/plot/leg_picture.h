@@ -92,11 +92,20 @@ enum class SearchEnd {
 // up. A load accepted at the last trial leaves the warning too, with the mass.
 SearchEnd search_end_of(const LegReport& report);
 
+// A material the picture names and colours by in place of the one the report's
+// material code names: the designer's own.
+struct PictureMaterial {
+  std::string name;  // the material row's words before "(parmat = N)"
+  double SB = 0;     // ultimate strength, kg/mm²
+};
+
 // The picture of the leg a report describes, with its answers and results as the
 // report prints them; after a search that gave up, the picture says so and shows
 // the last trial's leg, none of its numbers as a result. The report's material code
-// must name one of the materials (every report with a point table does).
+// must name one of the materials (every report of vimtak with a point table does),
+// unless `own` gives the material.
 LegPicture picture_of(const LegReport& report);  // the search's end as the report tells it
 LegPicture picture_of(const LegReport& report, SearchEnd end);
+LegPicture picture_of(const LegReport& report, SearchEnd end, const PictureMaterial& own);
 
 }  // namespace vimtak::plot

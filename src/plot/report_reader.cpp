@@ -188,7 +188,7 @@ std::optional<PrintedNumber> answer_field(std::string_view line, const AnswerLin
 }
 
 std::optional<ReportProblem> read_inputs(const Lines& lines, std::size_t header,
-                                         DesignInputs& inputs) {
+                                         DesignInputs& inputs, MaterialCodes codes) {
   for (std::size_t k = 0; k < kAnswerLines.size(); ++k) {
     const AnswerLine& answer = kAnswerLines[k];
     const std::string_view name = answer.spelled.empty() ? kAnswerNames[k].name : answer.spelled;
@@ -196,7 +196,7 @@ std::optional<ReportProblem> read_inputs(const Lines& lines, std::size_t header,
     if (!at) return ReportProblem{ReportFault::NoInput, 0, 0, name};
     auto field = answer_field(lines[*at], answer, kAnswerNames[k].kind == AnswerKind::Integer);
     if (!field) return ReportProblem{ReportFault::MalformedValues, line_number(*at), 0, name};
-    if (answer.field == &DesignInputs::PARMAT &&
+    if (answer.field == &DesignInputs::PARMAT && codes == MaterialCodes::Listed &&
         material_of(static_cast<std::int16_t>(field->value)) == nullptr)
       return ReportProblem{ReportFault::UnknownMaterial, line_number(*at)};
     inputs.*answer.field = std::move(*field);
@@ -298,20 +298,20 @@ std::string describe(const ReportProblem& problem) {
   return "unreadable report";
 }
 
-ReportReading read_report(std::string_view bytes) {
+ReportReading read_report(std::string_view bytes, MaterialCodes codes) {
   const auto cp866 = report_in_cp866(bytes);
   if (const auto* foreign = std::get_if<ForeignCharacter>(&cp866))
     return ReportProblem{ReportFault::NotCp866, foreign->line};
-  return read_cp866_report(std::get<std::string>(cp866));
+  return read_cp866_report(std::get<std::string>(cp866), codes);
 }
 
-ReportReading read_cp866_report(std::string_view bytes) {
+ReportReading read_cp866_report(std::string_view bytes, MaterialCodes codes) {
   const Lines lines = split_lines(bytes);
   const auto header = find_line(lines, lines.size(), label::kTableHeader.view());
   if (!header) return ReportProblem{fault_without_table(lines)};
   LegReport report;
   report.warning = has_warning(lines);
-  if (auto problem = read_inputs(lines, *header, report.inputs)) return *problem;
+  if (auto problem = read_inputs(lines, *header, report.inputs, codes)) return *problem;
   if (auto problem = read_pymax(lines, *header, report.design)) return *problem;
   if (auto problem = read_margins(lines, *header, report.design)) return *problem;
   if (auto problem = read_point_table(lines, *header, report.points)) return *problem;

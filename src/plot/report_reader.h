@@ -98,9 +98,15 @@ std::string describe(const ReportProblem& problem);
 
 using ReportReading = std::variant<LegReport, ReportProblem>;
 
+// The material codes a report may carry: those of the material question, or any (a
+// report written in memory for a design with a material of one's own, which vimtak
+// itself never writes).
+enum class MaterialCodes { Listed, Any };
+
 // The report in code page 866, or converted to UTF-8 (read as if it were not).
-ReportReading read_report(std::string_view bytes);
+ReportReading read_report(std::string_view bytes, MaterialCodes codes = MaterialCodes::Listed);
 // The report in code page 866 alone.
-ReportReading read_cp866_report(std::string_view bytes);
+ReportReading read_cp866_report(std::string_view bytes,
+                                MaterialCodes codes = MaterialCodes::Listed);
 
 }  // namespace vimtak::plot
