@@ -159,6 +159,16 @@ tool::Result<int> method_stop_code(const CheckInputs& inputs) {
   return end.exit_status;
 }
 
+double displacement_accuracy(const CALCSTATE& model) {
+  return kPositionAccuracy * ExactBeam(beam_of(model)).total_length() * 10;  // cm -> mm
+}
+
+std::optional<double> difference_percent(double method, double exact, double accuracy) {
+  if (method == 0 || !(std::abs(method) > accuracy && std::abs(exact) > accuracy))
+    return std::nullopt;
+  return (exact - method) / std::abs(method) * 100;
+}
+
 CALCSTATE in_report_units(CALCSTATE s) {
   convert_results_to_mm(s);
   convert_points_to_mm(s);

@@ -79,6 +79,15 @@ CheckReport check_method_run(const MethodRun& run);
 // started or ends by a signal.
 tool::Result<int> method_stop_code(const CheckInputs& inputs);
 
+// The exact beam's stated accuracy of a displacement, mm: kPositionAccuracy of the
+// leg's length (the model's segments, in cm).
+double displacement_accuracy(const CALCSTATE& model);
+
+// (exact - method) / |method| in per cent, where both values lie above `accuracy` in
+// size; nothing where either does not (a difference of solver noise), nor where the
+// method's is 0.
+std::optional<double> difference_percent(double method, double exact, double accuracy);
+
 // The program's conversions of a record in cm to the units of the report (mm).
 CALCSTATE in_report_units(CALCSTATE s);
 

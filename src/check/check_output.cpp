@@ -9,8 +9,8 @@
 #include "core/landing_case.h"
 #include "core/run_error.h"
 #include "core/shortest_text.h"
-#include "tool/json_text.h"
 #include "input/answer_names.h"
+#include "tool/json_text.h"
 
 namespace vimtak::check {
 namespace {
@@ -65,10 +65,15 @@ std::string fixed(double value, int decimals) {
   return text;
 }
 
+// The quantities the exact beam gives as a difference of two positions: their
+// difference against another value is shown only above the solver's stated accuracy.
+bool is_displacement(std::string_view key) {
+  return key == "dely" || key == "delx" || key == "delyr" || key == "delxr";
+}
+
 // (b - a) / a in per cent, or nothing when a is 0.
 std::optional<double> percent(double a, double b) {
-  if (a == 0) return std::nullopt;
-  return (b - a) / std::abs(a) * 100;
+  return difference_percent(a, b, 0);
 }
 
 std::string signed_percent(std::optional<double> p) {
@@ -166,10 +171,12 @@ std::string cell(const std::optional<CALCSTATE>& s, const Quantity& q) {
   return s ? fixed(q.of(*s), q.decimals) : "-";
 }
 
+// (b - a) / a of a quantity, where a displacement lies above `accuracy` (mm) in both.
 std::optional<double> difference(const std::optional<CALCSTATE>& a,
-                                 const std::optional<CALCSTATE>& b, const Quantity& q) {
+                                 const std::optional<CALCSTATE>& b, const Quantity& q,
+                                 double accuracy) {
   if (!a || !b) return std::nullopt;
-  return percent(q.of(*a), q.of(*b));
+  return difference_percent(q.of(*a), q.of(*b), is_displacement(q.key) ? accuracy : 0);
 }
 
 // CalculiX's value of a quantity it gives: the axle's and the spring end's
@@ -284,6 +291,7 @@ std::string calculix_text(const CalculixAnswer& fe, const std::optional<CALCSTAT
 
 std::string check_table(const CheckReport& report) {
   const Columns c = columns_of(report);
+  const double accuracy = displacement_accuracy(report.run.model);
   const CALCSTATE& m = report.run.method;
   std::string out;
   out += "Method as vimtak: " + std::string(ending_text(report.run.ending)) + " at trial " +
@@ -306,7 +314,7 @@ std::string check_table(const CheckReport& report) {
   for (const Quantity& q : load_quantities()) {
     if (std::string_view(q.key) == "pymax") continue;
     at_load.row(with_calculix({q.label, cell(c.method, q), cell(c.exact, q),
-                               signed_percent(difference(c.method, c.exact, q))},
+                               signed_percent(difference(c.method, c.exact, q, accuracy))},
                               q.key, q.decimals));
   }
   for (int i = 1; i <= m.KT; ++i) {
@@ -345,8 +353,8 @@ std::string check_table(const CheckReport& report) {
       if (std::string_view(q.key) != key) continue;
       balance.row({std::string_view(key) == "pymax" ? "design wheel load, kg" : q.label,
                    cell(accepted, q), cell(c.method_balanced, q), cell(c.exact_balanced, q),
-                   signed_percent(difference(accepted, c.method_balanced, q)),
-                   signed_percent(difference(c.method_balanced, c.exact_balanced, q))});
+                   signed_percent(difference(accepted, c.method_balanced, q, 0)),
+                   signed_percent(difference(c.method_balanced, c.exact_balanced, q, accuracy))});
     }
   }
   out += balance.text();
@@ -442,6 +450,7 @@ std::string check_json(const CheckReport& report, const CheckInputs& inputs) {
       design.add(input.name, *value);
 
   const Columns c = columns_of(report);
+  const double accuracy = displacement_accuracy(report.run.model);
   JsonObject method;
   method.add("ending", quoted(ending_text(report.run.ending)));
   method.add("ks", report.run.method.KS);
@@ -460,7 +469,8 @@ std::string check_json(const CheckReport& report, const CheckInputs& inputs) {
     JsonObject differences;
     if (c.method) {
       for (const Quantity& q : load_quantities()) {
-        const std::optional<double> d = percent(q.of(*c.method), q.of(*c.exact));
+        const std::optional<double> d = difference_percent(q.of(*c.method), q.of(*c.exact),
+                                                           is_displacement(q.key) ? accuracy : 0);
         differences.add(q.key, d ? number(*d) : "null");
       }
     }

@@ -54,9 +54,11 @@ plot::DesignEntry words_entry(std::string name, std::string label, std::string w
 plot::TableBlock exact_block(const CheckReport& report) {
   const double method_dely = report.run.method.DELY.value();
   const double exact_dely = in_report_units(*report.exact).DELY.value();
-  char difference[64];
-  std::snprintf(difference, sizeof difference, "%+.2f",
-                (exact_dely - method_dely) / std::abs(method_dely) * 100);
+  // The difference only where both displacements lie above the exact beam's accuracy.
+  const std::optional<double> percent =
+      difference_percent(method_dely, exact_dely, displacement_accuracy(report.run.model));
+  char difference[64] = "";
+  if (percent) std::snprintf(difference, sizeof difference, " (%+.2f %% к методу)", *percent);
   plot::TableBlock block{"Точный расчет балки", {}};
   block.entries.push_back(
       number_entry("exact_load", "Нагрузка точной упругой линии", report.method_load, 1,
@@ -65,7 +67,7 @@ plot::TableBlock exact_block(const CheckReport& report) {
   block.entries.push_back(
       number_entry("method_dely", "Перемещение оси колеса dy, метод", method_dely, 2, " мм"));
   block.entries.push_back(number_entry("exact_dely", "Перемещение оси колеса dy, точно", exact_dely,
-                                       2, " мм (" + std::string(difference) + " % к методу)"));
+                                       2, " мм" + std::string(difference)));
   if (report.exact_balanced.end == BalanceEnd::Solved)
     block.entries.push_back(number_entry("exact_pymax", "Нагрузка по точному балансу энергии",
                                          report.exact_balanced.load, 1, " кг"));

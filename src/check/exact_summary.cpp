@@ -15,7 +15,10 @@ ExactSummary exact_summary(const MethodRun& run) {
     summary.shaped = true;
     summary.dely = in_report_units(*report.exact).DELY.value();
     const double method = run.method.DELY.value();
-    summary.dely_difference = (summary.dely - method) / method * 100;
+    const std::optional<double> difference =
+        difference_percent(method, summary.dely, displacement_accuracy(run.model));
+    summary.dely_differs = difference.has_value();
+    if (difference) summary.dely_difference = *difference;
   }
   if (report.exact_balanced.end == BalanceEnd::Solved) {
     summary.balanced = true;

@@ -16,9 +16,12 @@ struct ExactSummary {
   bool shaped = false;         // the exact beam carries the method's load
   double dely = 0;             // the exact axle's rise at the method's load, mm
   double dely_difference = 0;  // (exact - method) / method, per cent
-  bool balanced = false;       // the exact balance has a solution
-  double pymax = 0;            // the exact design load, kg
-  double eta = 0;              // its strength margin
+  // Both displacements lie above the exact beam's stated accuracy: the difference is
+  // not solver noise.
+  bool dely_differs = false;
+  bool balanced = false;  // the exact balance has a solution
+  double pymax = 0;       // the exact design load, kg
+  double eta = 0;         // its strength margin
   bool velocity_met = false, ground_reaction_met = false, inertia_met = false, reserve_met = false;
 };
 

@@ -80,7 +80,8 @@ std::vector<JsonKey> all_keys() {
        "why not: beyond-reach, work-spent or no-convergence, or section-not-positive"},
       {G::Exact, "difference_percent", "%",
        "each quantity of the column against the method's: (exact − method) / size of method; "
-       "null when the method's is 0"},
+       "null when the method's is 0, and for a displacement when either lies at or below the "
+       "exact beam's stated accuracy, 1e-9 of the leg's length"},
 
       {G::Screen, "computed", "",
        "false when the screen is not computed (a section of the spring 0 or below), with "

@@ -24,8 +24,10 @@ constexpr auto kBalance = FilledIn::AfterBalance;
 const ResultColumn kColumns[] = {
     {"exact_dely", "exact beam: vertical displacement of the wheel axle at pymax", "mm", kBalance,
      append_exact<&ExactSummary::dely, &ExactSummary::shaped>},
-    {"exact_dely_diff", "exact_dely against dely, (exact - method) / method", "%", kBalance,
-     append_exact<&ExactSummary::dely_difference, &ExactSummary::shaped>},
+    {"exact_dely_diff",
+     "exact_dely against dely, (exact - method) / method, where both lie above the exact beam's "
+     "accuracy",
+     "%", kBalance, append_exact<&ExactSummary::dely_difference, &ExactSummary::dely_differs>},
     {"exact_pymax", "design wheel load of the energy balance solved on the exact spring curve",
      "kg", kBalance, append_exact<&ExactSummary::pymax, &ExactSummary::balanced>},
     {"exact_eta", "strength margin at exact_pymax (0 in the maximum-work case)", "", kBalance,

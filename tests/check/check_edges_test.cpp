@@ -4,12 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <string>
 #include <vector>
 
+#include "check/check_design.h"
+#include "check/check_output.h"
+#include "check/check_picture.h"
 #include "check/exact_summary.h"
 #include "check_binary.h"
 #include "check_fixture.h"
+#include "plot/stress_scale.h"
+#include "support/design_fixture.h"
 
 namespace vimtak::check {
 namespace {
@@ -171,6 +177,100 @@ INSTANTIATE_TEST_SUITE_P(
         SectionCase{"root_thickness_negative", {"deln=-22"}, "fold-over", "deln=-22 mm"},
         SectionCase{"root_width_zero", {"bn=0"}, "fold-over", "bn=0 mm"}),
     [](const ::testing::TestParamInfo<SectionCase>& info) { return std::string(info.param.name); });
+
+// The picture of a material of one's own: drawn (under parmat=7 too), named as the
+// designer's own, its allowable stress its own sb / 1.5, every segment coloured by it.
+struct OwnMaterialCase {
+  const char* name;
+  std::vector<std::string> changed;
+  const char* parmat;
+};
+
+void PrintTo(const OwnMaterialCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class OwnMaterialPicture : public ::testing::TestWithParam<OwnMaterialCase> {};
+
+TEST_P(OwnMaterialPicture, NamesTheDesignersMaterialAndColoursByItsAllowable) {
+  const OwnMaterialCase& c = GetParam();
+  std::vector<std::string> arguments = typical_with(c.changed);
+  arguments.insert(arguments.end(), {"--svg", "leg.svg"});
+  const auto run = run_check_binary(arguments);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string& svg = run.files.at("leg.svg");
+  EXPECT_NE(svg.find(std::string("собственный материал конструктора (parmat = <tspan "
+                                 "class=\"printed\">") +
+                     c.parmat + "</tspan>)"),
+            std::string::npos);
+  EXPECT_NE(svg.find("360/1.5 = <tspan class=\"printed\">240.0</tspan> кг/мм²"), std::string::npos);
+  const plot::StressScale own(240), table(120 / 1.5);
+  const std::regex segment(
+      R"re(class="segment"[^>]*stroke="(#[0-9a-f]{6})"[^>]*>\s*<title>[^:]*: \|Smax\| = ([0-9.]+) кг/мм², η = \[σ\]/\|Smax\| = ([0-9.]+))re");
+  int segments = 0, told_apart = 0;
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), segment);
+       it != std::sregex_iterator(); ++it, ++segments) {
+    const double stress = std::stod((*it)[2]);
+    EXPECT_EQ((*it)[1], own.colour(stress).hex()) << stress;
+    EXPECT_NEAR(std::stod((*it)[3]), 240 / stress, 0.006) << stress;
+    if (own.colour(stress) != table.colour(stress)) ++told_apart;
+  }
+  EXPECT_EQ(segments, 10);
+  EXPECT_GT(told_apart, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Checks, OwnMaterialPicture,
+    ::testing::Values(OwnMaterialCase{"material_7_of_ones_own",
+                                      {"parmat=7", "e=21000", "sb=360", "gam=7.85"},
+                                      "7"},
+                      OwnMaterialCase{"steel_of_ones_own_strength", {"sb=360"}, "3"}),
+    [](const ::testing::TestParamInfo<OwnMaterialCase>& info) {
+      return std::string(info.param.name);
+    });
+
+// A spring so stiff (e=1e300) that it barely moves: both columns' displacements lie
+// below the exact beam's stated accuracy (1e-9 of the leg's length), and no
+// difference of them is shown, in the table, the JSON or the sweep's column; the
+// quantities that are not differences of positions keep theirs.
+TEST(Differences, AreShownOnlyAboveTheSolversStatedAccuracy) {
+  DesignOverrides stiff;
+  stiff.e = 1e300;
+  const CheckInputs inputs{vimtak::testing::kTypicalDesign, stiff};
+  const std::optional<MethodRun> run = run_method(inputs);
+  ASSERT_TRUE(run);
+  const CheckReport report = check_method_run(*run);
+  ASSERT_TRUE(report.exact);
+  const double accuracy = displacement_accuracy(run->model);
+  EXPECT_NEAR(accuracy, 1e-9 * 8.8e2, 1e-7);  // a leg of about 880 mm
+  EXPECT_LT(std::abs(run->method.DELY.value()), accuracy);
+
+  const nlohmann::json doc = nlohmann::json::parse(check_json(report, inputs));
+  const nlohmann::json& differences = doc["exact"]["difference_percent"];
+  for (const char* key : {"dely", "delx", "delyr", "delxr"})
+    EXPECT_TRUE(differences[key].is_null()) << key << ": " << differences[key];
+  for (const char* key : {"smaxmax", "wst", "ny"}) EXPECT_TRUE(differences[key].is_number()) << key;
+  const std::string table = check_table(report);
+  const std::regex dely_row("axle vertical displacement, mm +[-0-9.]+ +[-0-9.]+ +- *\n");
+  EXPECT_TRUE(std::regex_search(table, dely_row)) << table;
+  EXPECT_FALSE(exact_summary(*run).dely_differs);
+  const std::optional<std::string> picture = check_svg(report);
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->find("% к методу"), std::string::npos);
+
+  // The typical design's displacements lie far above it: every difference shown.
+  const std::optional<MethodRun> typical =
+      run_method(CheckInputs{vimtak::testing::kTypicalDesign, {}});
+  const nlohmann::json typical_doc = nlohmann::json::parse(
+      check_json(check_method_run(*typical), CheckInputs{vimtak::testing::kTypicalDesign, {}}));
+  for (const char* key : {"dely", "delx", "delyr", "delxr"})
+    EXPECT_TRUE(typical_doc["exact"]["difference_percent"][key].is_number()) << key;
+  EXPECT_NE(check_svg(check_method_run(*typical))->find("мм (+3.55 % к методу)"),
+            std::string::npos);
+  const ExactSummary summary = exact_summary(*typical);
+  EXPECT_TRUE(summary.dely_differs);
+  EXPECT_NEAR(summary.dely_difference, 3.55, 0.005);
+}
 
 TEST(SectionNotPositive, LeavesTheSweepsExactColumnsEmpty) {
   const std::optional<MethodRun> run =
