@@ -1,5 +1,6 @@
 #include "check/check_picture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -19,6 +20,8 @@ namespace vimtak::check {
 namespace {
 
 constexpr int kSamplesPerSegment = 16;
+constexpr double kCloseUpShare = 1.25;    // of the axles' distance, each side of their middle
+constexpr double kCloseUpLeastHalf = 15;  // mm
 
 // The bytes of vimtak.out for the method's record, written by the program's own
 // report writer into memory.
@@ -119,6 +122,16 @@ std::optional<plot::PictureMaterial> own_material(const CALCSTATE& s) {
   return plot::PictureMaterial{"собственный материал конструктора", s.SB.value()};
 }
 
+// The axle where the method's shape and the exact one part: a square around both
+// axles, two and a half times as wide as they lie apart and at least 30 mm.
+plot::CloseUp axle_close_up(plot::MmPoint method, plot::MmPoint exact) {
+  const double apart = std::hypot(exact.x - method.x, exact.y - method.y);
+  const double half = std::max(kCloseUpShare * apart, kCloseUpLeastHalf);
+  const plot::MmPoint centre{(method.x + exact.x) / 2, (method.y + exact.y) / 2};
+  return {"Ось колеса: метод и точная линия",
+          {{centre.x - half, centre.y - half}, {centre.x + half, centre.y + half}}};
+}
+
 }  // namespace
 
 std::optional<std::string> check_svg(const CheckReport& report) {
@@ -139,6 +152,7 @@ std::optional<std::string> check_svg(const CheckReport& report) {
   exact.style = {"#0b4fd6", 2.5, "4 3"};
   for (const auto& point : beam.sample(*report.exact_solution, kSamplesPerSegment))
     exact.points.push_back({point[0] * 10, point[1] * 10});  // cm -> mm
+  picture.close_up = axle_close_up(picture.deflected[0], exact.points.back());
   picture.overlays.push_back(std::move(exact));
   picture.more_tables.push_back(exact_block(report));
   if (report.not_computed.empty()) picture.more_tables.push_back(screen_block(report.screen));

@@ -47,6 +47,9 @@ constexpr double kClampHalfHeight = 32;
 constexpr double kHatchLength = 10;
 constexpr double kHatchSpacing = 7;
 constexpr double kArrowHead = 9;
+constexpr double kCloseUpGap = 30;          // from the key to the close-up's caption
+constexpr double kCloseUpCaptionRoom = 40;  // the caption's two lines above the view
+constexpr double kCloseUpSize = 260;        // the view's largest width and height
 // The wheel load's arrow, as a share of the leg's larger extent.
 constexpr double kArrowShare = 0.13;
 // An estimate of the mean advance of a character, in units of the font size, for
@@ -244,13 +247,22 @@ double legend_width(const LegendReference& reference, std::span<const LegPicture
   double width = std::max(kBarWidth + 150, text_width(margin_words(reference), 12));
   for (const Overlay& overlay : pictures.front().overlays)
     width = std::max(width, kKeySampleLength + 10 + text_width(overlay.name, 13));
+  if (const auto& close_up = pictures.front().close_up)
+    width = std::max({width, kCloseUpSize, text_width(close_up->caption, 13 * kBoldWidening)});
   return width;
 }
 
-double legend_height(std::span<const LegPicture> pictures) {
+// The key's height, without the close-up below it.
+double key_height(std::span<const LegPicture> pictures) {
   std::size_t overlays = 0;
   for (const LegPicture& picture : pictures) overlays = std::max(overlays, picture.overlays.size());
   return kLegendTitleRoom + kBarHeight + kKeyGap + static_cast<double>(4 + overlays) * kKeyRowGap;
+}
+
+double legend_height(std::span<const LegPicture> pictures) {
+  const double close_up =
+      pictures.front().close_up ? kCloseUpGap + kCloseUpCaptionRoom + kCloseUpSize : 0;
+  return key_height(pictures) + close_up;
 }
 
 Layout layout_for(std::span<const LegPicture> pictures, std::string_view title) {
@@ -959,6 +971,54 @@ void draw_line_key(SvgDocument& svg, const Layout& layout, std::span<const LegPi
   svg.close("g");
 }
 
+// The close-up below the legend: the loaded leg, the overlays and the axle drawn
+// again on a finer grid of their own, clipped to it, under its caption.
+void draw_close_up(SvgDocument& svg, const Layout& layout, std::span<const LegPicture> pictures) {
+  const LegPicture& picture = pictures.front();
+  if (!picture.close_up || picture.close_up->around.empty()) return;
+  const double top = layout.legend.y + key_height(pictures) + kCloseUpGap;
+  const DrawingFrame frame =
+      DrawingFrame::around(picture.close_up->around, {layout.legend.x, top + kCloseUpCaptionRoom},
+                           kCloseUpSize, kCloseUpSize);
+  const SvgPoint corner = frame.corner();
+  svg.open("g", {{"class", "close-up"}});
+  svg.element("text",
+              {{"x", n(corner.x)},
+               {"y", n(top + 13)},
+               {"font-size", "13"},
+               {"font-weight", "bold"},
+               {"fill", std::string(kInk)}},
+              picture.close_up->caption);
+  svg.element("text",
+              {{"class", "close-up-scale"},
+               {"x", n(corner.x)},
+               {"y", n(top + 31)},
+               {"font-size", "12"},
+               {"fill", std::string(kMutedInk)}},
+              "масштаб ×" + decimal_text(frame.scale() / layout.frame.scale(), 1) +
+                  " к основному, сетка " + n(frame.step()) + " мм");
+  svg.open("clipPath", {{"id", "close-up-view"}});
+  svg.element("rect", {{"x", n(corner.x)},
+                       {"y", n(corner.y)},
+                       {"width", n(frame.width())},
+                       {"height", n(frame.height())}});
+  svg.close("clipPath");
+  svg.element("rect", {{"x", n(corner.x)},
+                       {"y", n(corner.y)},
+                       {"width", n(frame.width())},
+                       {"height", n(frame.height())},
+                       {"fill", "#ffffff"}});
+  svg.open("g", {{"clip-path", "url(#close-up-view)"}});
+  draw_grid_lines(svg, frame);
+  draw_deflected(svg, frame, picture);
+  draw_overlays(svg, frame, picture);
+  draw_point_marks(svg, frame, picture);
+  draw_axle(svg, frame.to_svg(picture.deflected[0]));
+  svg.close("g");
+  draw_axes(svg, frame);
+  svg.close("g");
+}
+
 void draw_notes(SvgDocument& svg, const Layout& layout) {
   double y = layout.notes_top;
   for (std::string_view note : {kDrawingNote, kPointsNote}) {
@@ -987,6 +1047,7 @@ std::string sheet_svg(std::span<const LegPicture> pictures, std::string_view tit
     draw_panel(svg, layout, panel_frame(layout, k), pictures[k]);
   draw_stress_legend(svg, layout, legend_reference(pictures));
   draw_line_key(svg, layout, pictures);
+  draw_close_up(svg, layout, pictures);
   draw_notes(svg, layout);
   svg.close("g");
   return svg.finish();

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,13 @@ struct PictureNote {
   bool alarming = false;
 };
 
+// An enlarged view of a part of the leg, such as the axle where two shapes part: the
+// drawing again, on a finer grid, around the given points.
+struct CloseUp {
+  std::string caption;          // its heading; the drawing adds the enlargement and the grid's step
+  std::vector<MmPoint> around;  // the view holds these points
+};
+
 struct LegPicture {
   std::string title;    // the sheet's title when the leg is drawn alone
   std::string heading;  // above the leg on a sheet of several; may be empty
@@ -79,6 +87,8 @@ struct LegPicture {
   std::vector<TableBlock> more_tables;  // below them, one under the other
   std::vector<PictureNote> notes;       // lines below the table
   std::vector<Overlay> overlays;
+  // Drawn below the legend; on a sheet, the first picture's.
+  std::optional<CloseUp> close_up;
 };
 
 // How the design-load search that wrote a report ended.

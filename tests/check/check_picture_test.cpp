@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <optional>
 #include <regex>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "check/check_output.h"
 #include "check_fixture.h"
@@ -115,6 +118,46 @@ TEST(CheckPicture, CarriesTheChecksNumbersAsTheTablePrintsThem) {
     reserve_named =
         reserve_named || label->text == "Запас энергии при " + reserve[1].str() + " м/с, Smax";
   EXPECT_TRUE(reserve_named);
+}
+
+std::vector<std::pair<double, double>> points_of(const XmlElement& polyline) {
+  std::vector<std::pair<double, double>> points;
+  std::istringstream text(polyline.attribute("points"));
+  double x = 0, y = 0;
+  char comma = 0;
+  while (text >> x >> comma >> y) points.emplace_back(x, y);
+  return points;
+}
+
+// The close-up of the axle holds the method's axle and the exact shape's end, and
+// shows them further apart than the leg's drawing does.
+TEST(CheckPicture, EnlargesTheAxleWhereTheTwoShapesPart) {
+  const XmlTree svg = picture_of_check(testing::check_of(kTypical));
+  ASSERT_EQ(svg.with_class("close-up").size(), 1u);
+  const auto clips = svg.named("clipPath");
+  ASSERT_EQ(clips.size(), 1u);
+  const XmlElement& view = *svg.children(*clips[0]).front();
+  const auto inside = [&](std::pair<double, double> p) {
+    return p.first > view.number("x") && p.first < view.number("x") + view.number("width") &&
+           p.second > view.number("y") && p.second < view.number("y") + view.number("height");
+  };
+  const auto axles = svg.with_class("axle");
+  const auto exact = svg.with_class("overlay");
+  ASSERT_EQ(axles.size(), 2u);
+  ASSERT_EQ(exact.size(), 2u);
+  const std::pair<double, double> method_axle{axles[1]->number("cx"), axles[1]->number("cy")};
+  const auto exact_end = points_of(*exact[1]).back();
+  EXPECT_TRUE(inside(method_axle));
+  EXPECT_TRUE(inside(exact_end));
+  const auto apart = [](std::pair<double, double> a, std::pair<double, double> b) {
+    return std::hypot(a.first - b.first, a.second - b.second);
+  };
+  const double near = apart(method_axle, exact_end);
+  const double far =
+      apart({axles[0]->number("cx"), axles[0]->number("cy")}, points_of(*exact[0]).back());
+  EXPECT_GT(near, 3 * far);
+  EXPECT_GT(near, 30);  // picture units: plainly apart
+  EXPECT_NE(svg.with_class("close-up-scale").front()->text.find("масштаб ×"), std::string::npos);
 }
 
 // After a search that gave up the exact shape is drawn at the last trial's load.

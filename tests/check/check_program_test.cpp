@@ -402,10 +402,14 @@ TEST(CheckProgram, PictureIsThePlotsLegWithTheExactShapeOverIt) {
   ASSERT_EQ(run.files.size(), 1u);
   const plot::testing::XmlTree svg = plot::testing::parse_xml(run.files.at("leg.svg"));
   ASSERT_TRUE(svg.well_formed()) << svg.error;
-  const auto deflected = svg.with_class("leg-deflected");
-  const auto overlay = svg.with_class("overlay");
+  // The leg's panel; the close-up of the axle draws both shapes again.
+  const auto panels = svg.with_class("panel");
+  ASSERT_EQ(panels.size(), 1u);
+  const auto deflected = svg.with_class_within(*panels[0], "leg-deflected");
+  const auto overlay = svg.with_class_within(*panels[0], "overlay");
   ASSERT_EQ(deflected.size(), 1u);
   ASSERT_EQ(overlay.size(), 1u);
+  EXPECT_EQ(svg.with_class("overlay").size(), 2u);
   const auto method = points_of(deflected[0]->attribute("points"));
   const auto exact = points_of(overlay[0]->attribute("points"));
   ASSERT_EQ(method.size(), 12u);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "drawn_geometry.h"
 #include "fixture_files.h"
 #include "plot/leg_picture.h"
 #include "plot/report_labels.h"
@@ -758,6 +759,54 @@ TEST(LegDrawing, DrawsFurtherTableBlocksBelowTheTable) {
   const XmlTree plain = parse_xml(leg_svg(picture_of(leg_from(fixture_bytes("small.report")))));
   EXPECT_GE(svg.elements.front().number("height"),
             plain.elements.front().number("height") + 6 * 18);
+}
+
+// A close-up draws the loaded leg and the axle again below the legend on a finer grid
+// of its own, around the given points, and says how much finer.
+TEST(LegDrawing, DrawsACloseUpOnAFinerGridBelowTheLegend) {
+  LegPicture picture = picture_of(leg_from(fixture_bytes("small.report")));
+  const MmPoint axle = picture.deflected[0];
+  picture.close_up = CloseUp{"Крупно", {{axle.x - 20, axle.y - 20}, {axle.x + 20, axle.y + 20}}};
+  const XmlTree svg = parse_xml(leg_svg(picture));
+  ASSERT_TRUE(svg.well_formed()) << svg.error;
+  const XmlElement& close_up = only(svg.with_class("close-up"));
+  const auto legs = svg.with_class("leg-deflected");
+  ASSERT_EQ(legs.size(), 2u);
+  const auto main_leg = polyline_points(*legs[0]);
+  const auto near_leg = polyline_points(*legs[1]);
+  EXPECT_TRUE(testing::ancestor_with_class(svg, *legs[1], "close-up") == &close_up);
+  // The scale of each from the same two points, 1 and 2.
+  const auto length = [](const std::vector<Pair>& p) {
+    return std::hypot(p[1].x - p[0].x, p[1].y - p[0].y);
+  };
+  const double enlargement = length(near_leg) / length(main_leg);
+  EXPECT_GT(enlargement, 3);
+  const std::string scale = only(svg.with_class("close-up-scale")).text;
+  EXPECT_EQ(scale.rfind("масштаб ×", 0), 0u) << scale;
+  EXPECT_NEAR(std::stod(scale.substr(std::string("масштаб ×").size())), enlargement, 0.06);
+  // The view, clipped to its frame, holds the axle and lies right of the panel, below
+  // the key.
+  const XmlElement& clip = only(svg.named("clipPath"));
+  const XmlElement& view = *svg.children(clip).front();
+  const auto axles = svg.with_class("axle");
+  ASSERT_EQ(axles.size(), 2u);
+  const double cx = axles[1]->number("cx"), cy = axles[1]->number("cy");
+  EXPECT_GT(cx, view.number("x"));
+  EXPECT_LT(cx, view.number("x") + view.number("width"));
+  EXPECT_GT(cy, view.number("y"));
+  EXPECT_LT(cy, view.number("y") + view.number("height"));
+  const XmlElement& grid = only(svg.with_class("panel"));
+  for (const XmlElement* rect : svg.children(grid))
+    if (rect->name == "rect")
+      EXPECT_GT(view.number("x"), rect->number("x") + rect->number("width"));
+  EXPECT_GT(view.number("y"), only(svg.with_class("key-undeformed")).number("y1"));
+  // The drawing is clipped to the view, and the view lies on the canvas.
+  EXPECT_LE(view.number("x") + view.number("width"), svg.elements.front().number("width"));
+  EXPECT_LE(view.number("y") + view.number("height"), svg.elements.front().number("height"));
+  EXPECT_EQ(svg.elements[legs[1]->parent].attribute("clip-path"), "url(#close-up-view)");
+  EXPECT_NE(all_text(svg).find("\nКрупно\n"), std::string::npos);
+  // Without one, none.
+  EXPECT_TRUE(svg_of(leg_from(fixture_bytes("small.report"))).with_class("close-up").empty());
 }
 
 struct PanelMap {
