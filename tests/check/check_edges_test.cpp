@@ -215,7 +215,7 @@ TEST_P(OwnMaterialPicture, NamesTheDesignersMaterialAndColoursByItsAllowable) {
     EXPECT_NEAR(std::stod((*it)[3]), 240 / stress, 0.006) << stress;
     if (own.colour(stress) != table.colour(stress)) ++told_apart;
   }
-  EXPECT_EQ(segments, 10);
+  EXPECT_EQ(segments, 20);  // the ten of the leg, and again in the close-up of the axle
   EXPECT_GT(told_apart, 0);
 }
 
