@@ -150,6 +150,21 @@ TEST(WheelLoadLabel, NoLineCrossesItOnASheet) {
   expect_labels_clear(sheet);
 }
 
+// An overlay is a drawn line too: one through the label's first place beside the
+// arrow's tail moves it.
+TEST(WheelLoadLabel, NoOverlayCrossesIt) {
+  LegPicture picture =
+      picture_of(std::get<LegReport>(read_report(testing::fixture_bytes("small.report"))));
+  const MmPoint axle = picture.deflected[0];
+  Overlay lines{"линии", {}, {"#7b3294", 2, ""}};
+  // A zigzag left of the arrow over the height of its tail.
+  for (int k = 0; k <= 12; ++k)
+    lines.points.push_back({axle.x - 10 - 20.0 * (k % 2 == 0 ? 0 : 10), axle.y - 40 - 6.0 * k});
+  picture.overlays.push_back(lines);
+  const XmlTree svg = testing::parse_xml(leg_svg(picture));
+  expect_labels_clear(svg);
+}
+
 // Designs drawn at random over the dialog's ranges, every material and both landing
 // cases; those that fold over have no picture.
 TEST(WheelLoadLabel, NoLineCrossesItInRandomDesigns) {
