@@ -196,8 +196,10 @@ std::string default_results_path(std::string_view designs_path) {
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: vimtak-sweep [-j N] [-o FILE] [--max N] [--shard K/N] DESIGNS.csv\n"
-    "       vimtak-sweep --resume RESULTS [-j N] [--max N] [--shard K/N] DESIGNS.csv\n"
+    "usage: vimtak-sweep [-j N] [-o FILE] [--max N] [--shard K/N] [--exact] [--drop]\n"
+    "                    DESIGNS.csv\n"
+    "       vimtak-sweep --resume RESULTS [-j N] [--max N] [--shard K/N] [--exact] [--drop]\n"
+    "                    DESIGNS.csv\n"
     "       vimtak-sweep --merge OUT FILE...\n";
 
 constexpr std::string_view kHelp =

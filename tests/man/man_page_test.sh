@@ -24,4 +24,11 @@ for option in $options --help --version; do
   printf '%s\n' "$tags" | grep -qE -- "(^ +|, )$option( |,|$)" ||
     fail "option $option of --help is not described under OPTIONS"
 done
+# Every option of the usage lines stands in the synopsis.
+usage=$(printf '%s\n' "$help" | sed -n '/^usage:/,/^[^ u]/p' | grep -E '^(usage:| )' | grep -vE '^ +-')
+synopsis=$(printf '%s\n' "$text" | sed -n '/^SYNOPSIS$/,/^[A-Z]/p')
+for option in $(printf '%s\n' "$usage" | grep -oE '(\[| )--?[A-Za-z0-9][-A-Za-z0-9]*' | tr -d ' [' | sort -u); do
+  printf '%s\n' "$synopsis" | grep -qE -- "(^| |\[)$option( |=|\[|\]|$)" ||
+    fail "option $option of the usage is not in the SYNOPSIS"
+done
 echo "$page: $(printf '%s\n' "$options" | wc -w) options of --help described"
