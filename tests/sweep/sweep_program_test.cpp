@@ -616,7 +616,7 @@ TEST(CommandLine, AWrongOneGivesItsMessageAndTheUsageOnStandardError) {
   EXPECT_EQ(outcome.status, 2);
   EXPECT_EQ(outcome.out, "");
   const std::vector<std::string> lines = lines_of(outcome.err);
-  ASSERT_EQ(lines.size(), 4u) << outcome.err;
+  ASSERT_EQ(lines.size(), 6u) << outcome.err;
   EXPECT_EQ(lines[0], "vimtak-sweep: --shard needs K/N, two whole numbers with 1 <= K <= N");
   EXPECT_EQ(lines[1].rfind("usage: vimtak-sweep ", 0), 0u);
   EXPECT_EQ(outcome.files.size(), 1u) << "no result file";
