@@ -20,7 +20,9 @@ DesignEnding design_ending_of(Ending ending) {
   return DesignEnding::FoldOver;
 }
 
-DesignResult result_of(const CALCSTATE& s, Ending ending) {
+}  // namespace
+
+DesignResult design_result(const CALCSTATE& s, Ending ending) {
   DesignResult r;
   r.ending = design_ending_of(ending);
   r.KS = s.KS;
@@ -42,16 +44,14 @@ DesignResult result_of(const CALCSTATE& s, Ending ending) {
   return r;
 }
 
-}  // namespace
-
 DesignResult run_design(const SweepDesign& design) {
   const MethodRun run = run_method_stages(design.answers, design.overrides);
-  return result_of(run.method, run.ending);
+  return design_result(run.method, run.ending);
 }
 
 DesignResult run_design_exact(const SweepDesign& design) {
   const MethodRun run = run_method_stages(design.answers, design.overrides);
-  DesignResult result = result_of(run.method, run.ending);
+  DesignResult result = design_result(run.method, run.ending);
   result.exact = check::exact_summary(run);
   return result;
 }

@@ -13,7 +13,9 @@
 
 #include <cstdint>
 
+#include "app/search.h"
 #include "check/exact_summary.h"
+#include "core/calcstate.h"
 #include "drop/drop_summary.h"
 #include "input/design_overrides.h"
 #include "input/readdata.h"
@@ -44,6 +46,8 @@ struct DesignResult {
 };
 
 DesignResult run_design(const SweepDesign& design);
+// The result a record holds after the stages, the search having ended in `ending`.
+DesignResult design_result(const CALCSTATE& s, Ending ending);
 // run_design, then vimtak-check's exact columns of a converged design.
 DesignResult run_design_exact(const SweepDesign& design);
 // run_design, then vimtak-drop's limit and reserve drops (drop/drop_summary.h), and the

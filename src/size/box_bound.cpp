@@ -1,0 +1,63 @@
+#include "size/box_bound.h"
+
+#include <cfenv>
+
+#include "check/check_design.h"
+#include "check/spring_curves.h"
+#include "energy/energy.h"
+#include "spring/deflection.h"
+
+namespace vimtak::size {
+namespace {
+
+constexpr int kStopExceptions = FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW;
+
+}  // namespace
+
+double lowest_trial_load(const SizingProblem& problem) {
+  std::fenv_t held;
+  std::feholdexcept(&held);
+  CALCSTATE s = check::set_up_record(inputs_of(problem, {}));
+  for (int trial = 1; trial < kTrialLimit; ++trial) {
+    set_load_step(s);
+    lower_trial_load(s);
+  }
+  std::fesetenv(&held);
+  return s.PYMAX.value();
+}
+
+Bound bound_of_box(const SizingProblem& problem, const GridDesign& strongest, double load) {
+  Bound bound;
+  std::fenv_t held;
+  std::feholdexcept(&held);
+  const CALCSTATE model = check::set_up_record(inputs_of(problem, strongest));
+  const std::optional<CALCSTATE> state = check::method_state_at(model, load);
+  const bool exception = std::fetestexcept(kStopExceptions) != 0;
+  std::fesetenv(&held);
+  // A design the model cannot take gives no bound.
+  if (exception) return bound;
+  if (!state) {
+    bound.excludes = true;
+    return bound;
+  }
+  const Requirements& r = problem.requirements;
+  auto consider = [&](Constraint constraint, double room) {
+    if (!bound.excludes || room < bound.room) {
+      if (room < 1) {
+        bound.excludes = true;
+        bound.constraint = constraint;
+        bound.room = room;
+      }
+    }
+  };
+  if (problem.aircraft.answers.prpos == 1) {
+    consider(Constraint::Margin, state->ETA.value() / r.margin);
+  } else {
+    consider(Constraint::Strength, state->SB.value() / state->SMAXMAX.value());
+  }
+  // The record is in cm.
+  if (r.max_dely) consider(Constraint::Dely, *r.max_dely / (state->DELY.value() * 10));
+  return bound;
+}
+
+}  // namespace vimtak::size
