@@ -35,12 +35,12 @@ void expect_same_answer(const SizingProblem& p, const SizingAnswer& searched,
 }
 
 struct GridCase {
-  const char* name;
-  Aircraft aircraft;
-  const char* thickness;
-  const char* width;
-  Requirements requirements;
-  DesignOverrides own;
+  const char* name = "";
+  Aircraft aircraft = {};
+  const char* thickness = "";
+  const char* width = "";
+  Requirements requirements = {};
+  DesignOverrides own = {};
   bool uniform_thickness = false, uniform_width = false;
   bool holds = true;  // whether any design of the grid holds
   friend void PrintTo(const GridCase& c, std::ostream* os) { *os << c.name; }
@@ -98,10 +98,10 @@ TEST_P(AgainstEveryDesign, SameDesignWithAQuarterOfTheEvaluations) {
 INSTANTIATE_TEST_SUITE_P(
     StockGrids, AgainstEveryDesign,
     ::testing::Values(
-        GridCase{"TypicalSteel", {1, 600, 10, 2, 3}, "10:30:2", "40:120:10"},
-        GridCase{"TypicalCarbonFibre", {1, 600, 10, 2, 4}, "10:30:2", "40:120:10"},
-        GridCase{"MaximumWorkSteel", {0, 400, 10, 2, 3}, "6:20:2", "20:60:5"},
-        GridCase{"MaximumWorkTitaniumHeavy", {0, 900, 12, 3, 1}, "10:36:2", "30:80:5"},
+        GridCase{"TypicalSteel", {1, 600, 10, 2, 3}, "10:30:2", "40:120:10", {}, {}},
+        GridCase{"TypicalCarbonFibre", {1, 600, 10, 2, 4}, "10:30:2", "40:120:10", {}, {}},
+        GridCase{"MaximumWorkSteel", {0, 400, 10, 2, 3}, "6:20:2", "20:60:5", {}, {}},
+        GridCase{"MaximumWorkTitaniumHeavy", {0, 900, 12, 3, 1}, "10:36:2", "30:80:5", {}, {}},
         GridCase{"OwnMaterialMaxDely",
                  {1, 500, 9, 2.5, 7},
                  "12:34:2",

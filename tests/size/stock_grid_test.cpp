@@ -51,6 +51,10 @@ TEST(StockRanges, KeepTheDialogsNumbersAndTheirTexts) {
 struct GridShape {
   bool uniform_thickness, uniform_width;
   std::uint64_t size;  // of a grid of 4 thicknesses and 3 widths
+  friend void PrintTo(const GridShape& g, std::ostream* os) {
+    *os << (g.uniform_thickness ? "uniform" : "tapered") << " thickness, "
+        << (g.uniform_width ? "uniform" : "tapered") << " width";
+  }
 };
 
 class Grids : public ::testing::TestWithParam<GridShape> {};
@@ -66,7 +70,9 @@ TEST_P(Grids, ListEveryTaperedOrUniformDesignOnceInOrder) {
   for (std::uint64_t i = 0; i < grid.size(); ++i) {
     const GridDesign d = grid.design_at(i);
     EXPECT_TRUE(grid.contains(d));
-    if (i > 0) EXPECT_LT(previous, d);
+    if (i > 0) {
+      EXPECT_LT(previous, d);
+    }
     previous = d;
     listed.insert(d);
   }
