@@ -67,15 +67,15 @@ bool is_answer_argument(std::string_view word) {
   return true;
 }
 
-InputReading read_answer_arguments(const std::vector<std::string_view>& words) {
+InputReading read_answer_arguments(const std::vector<std::string_view>& words, std::size_t count) {
   InputReading reading;
-  std::vector<bool> given(kAnswerNames.size(), false);
+  std::vector<bool> given(count, false);
   for (const std::string_view word : words) {
     const std::size_t equals = word.find('=');
     const std::string_view name = word.substr(0, equals);
     const std::string_view value = word.substr(equals + 1);
     const AnswerName* answer = answer_named(name);
-    if (answer == nullptr) {
+    if (answer == nullptr || static_cast<std::size_t>(answer - kAnswerNames.data()) >= count) {
       reading.error = "unknown answer \"" + std::string(name) + "\"";
       return reading;
     }
@@ -105,7 +105,7 @@ InputReading read_answer_arguments(const std::vector<std::string_view>& words) {
     }
     store_answer(reading.inputs.answers, *answer, number);
   }
-  for (std::size_t i = 0; i < kAnswerNames.size(); ++i) {
+  for (std::size_t i = 0; i < count; ++i) {
     if (!given[i]) {
       reading.error = answer_name(i) + " is missing";
       return reading;

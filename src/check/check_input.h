@@ -34,8 +34,11 @@ struct InputReading {
 // Reads the nine answers from the descriptor, as the dialog reads them.
 InputReading read_answers_file(int fd);
 
-// Reads `name=value` words (the program's arguments that are not options).
-InputReading read_answer_arguments(const std::vector<std::string_view>& words);
+// Reads `name=value` words (the program's arguments that are not options): the first
+// `count` answers in the dialog's order, each given once (vimtak-size takes the five of
+// the aircraft and its material and finds the four sections itself).
+InputReading read_answer_arguments(const std::vector<std::string_view>& words,
+                                   std::size_t count = 9);
 
 // Whether `word` has the form of an answer argument (a name, "=", anything).
 bool is_answer_argument(std::string_view word);

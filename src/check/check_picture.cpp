@@ -134,17 +134,22 @@ plot::CloseUp axle_close_up(plot::MmPoint method, plot::MmPoint exact) {
 
 }  // namespace
 
-std::optional<std::string> check_svg(const CheckReport& report) {
-  if (report.run.ending == Ending::FoldOver || !report.exact_solution) return std::nullopt;
-  const std::optional<plot::PictureMaterial> own = own_material(report.run.method);
-  const plot::ReportReading reading =
-      plot::read_report(report_bytes(report.run.method),
-                        own ? plot::MaterialCodes::Any : plot::MaterialCodes::Listed);
+std::optional<plot::LegPicture> method_picture(const CALCSTATE& method, Ending ending) {
+  const std::optional<plot::PictureMaterial> own = own_material(method);
+  const plot::ReportReading reading = plot::read_report(
+      report_bytes(method), own ? plot::MaterialCodes::Any : plot::MaterialCodes::Listed);
   const auto* leg = std::get_if<plot::LegReport>(&reading);
   if (leg == nullptr) return std::nullopt;
-  const plot::SearchEnd end = report.run.ending == Ending::NotConverged ? plot::SearchEnd::GaveUp
-                                                                        : plot::SearchEnd::Accepted;
-  plot::LegPicture picture = own ? plot::picture_of(*leg, end, *own) : plot::picture_of(*leg, end);
+  const plot::SearchEnd end =
+      ending == Ending::NotConverged ? plot::SearchEnd::GaveUp : plot::SearchEnd::Accepted;
+  return own ? plot::picture_of(*leg, end, *own) : plot::picture_of(*leg, end);
+}
+
+std::optional<std::string> check_svg(const CheckReport& report) {
+  if (report.run.ending == Ending::FoldOver || !report.exact_solution) return std::nullopt;
+  std::optional<plot::LegPicture> drawn = method_picture(report.run.method, report.run.ending);
+  if (!drawn) return std::nullopt;
+  plot::LegPicture picture = std::move(*drawn);
 
   const ExactBeam beam(beam_of(report.run.model));
   plot::Overlay exact;

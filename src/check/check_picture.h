@@ -15,8 +15,13 @@
 #include <string>
 
 #include "check/check_design.h"
+#include "plot/leg_picture.h"
 
 namespace vimtak::check {
+
+// The leg of the method's record (mm, after `ending`) as vimtak-plot draws it from
+// vimtak's report; nothing when vimtak writes no report body for it (a fold-over).
+std::optional<plot::LegPicture> method_picture(const CALCSTATE& method, Ending ending);
 
 // The SVG document; nothing when vimtak writes no report body for the design (the
 // spring folds over) or the exact beam has no shape under its load.

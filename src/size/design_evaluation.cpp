@@ -79,7 +79,7 @@ class Judgement {
   double room_ = 0;
 };
 
-void judge_screen(const check::MethodRun& run, Evaluation& e, Judgement& judgement) {
+void judge_screen(const MethodRun& run, Evaluation& e, Judgement& judgement) {
   const check::CheckReport report = check::check_method_run(run);
   const check::Screen& screen = report.screen;
   e.screened = true;
@@ -109,7 +109,7 @@ Evaluation evaluate_design(const check::CheckInputs& inputs, const Requirements&
                            double screen_from) {
   Evaluation e;
   Judgement judgement;
-  const std::optional<check::MethodRun> run = check::run_method(inputs);
+  const std::optional<MethodRun> run = check::run_method(inputs);
   if (!run) {
     e.result = sweep::failed_design(0);
     judgement.fail(Constraint::Search);

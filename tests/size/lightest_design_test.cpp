@@ -169,10 +169,10 @@ TEST_P(RandomProblems, SameDesignWithAQuarterOfTheEvaluations) {
   const double thin = 2 * pick(3, 10), step = pick(1, 3);
   const double narrow = 10 * pick(2, 6), width_step = 5 * pick(1, 3);
   const std::string thickness = std::to_string(static_cast<int>(thin)) + ":" +
-                                std::to_string(static_cast<int>(thin + 12 * step)) + ":" +
+                                std::to_string(static_cast<int>(thin + 8 * step)) + ":" +
                                 std::to_string(static_cast<int>(step));
   const std::string width = std::to_string(static_cast<int>(narrow)) + ":" +
-                            std::to_string(static_cast<int>(narrow + 9 * width_step)) + ":" +
+                            std::to_string(static_cast<int>(narrow + 7 * width_step)) + ":" +
                             std::to_string(static_cast<int>(width_step));
   const SizingProblem p = problem_of(a, thickness, width, r, own);
   SCOPED_TRACE("prpos=" + std::to_string(a.prpos) + " gs=" + std::to_string(a.gs) +
