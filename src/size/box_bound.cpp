@@ -5,7 +5,7 @@
 #include "check/check_design.h"
 #include "check/spring_curves.h"
 #include "energy/energy.h"
-#include "spring/deflection.h"
+#include "spring/deflection_record.h"
 
 namespace vimtak::size {
 namespace {
@@ -31,7 +31,7 @@ Bound bound_of_box(const SizingProblem& problem, const GridDesign& strongest, do
   std::fenv_t held;
   std::feholdexcept(&held);
   const CALCSTATE model = check::set_up_record(inputs_of(problem, strongest));
-  const std::optional<CALCSTATE> state = check::method_state_at(model, load);
+  const std::optional<CALCSTATE> state = check::method_state_at(model, load).state;
   const bool exception = std::fetestexcept(kStopExceptions) != 0;
   std::fesetenv(&held);
   // A design the model cannot take gives no bound.

@@ -1,0 +1,147 @@
+// What vimtak-size's bound takes from the method (size/box_bound.h), measured on whole
+// grids: for every design and each of its neighbours one step stronger along a side of
+// the grid,
+//   1. the stronger design's design load is no lower (both converged), and it converges
+//      when the weaker one does;
+//   2. under the weaker design's load the stronger one is stressed no more and its axle
+//      rises no more, and it folds over only when the weaker one does.
+// Along chains of neighbours this covers every pair of a box. Prints the pairs compared
+// and the violations found, with the largest excess of each kind.
+// Usage: vimtak-size-assumptions [THREADS]   (built with the benchmarks, not a test)
+#include <algorithm>
+#include <cfenv>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "check/check_design.h"
+#include "check/spring_curves.h"
+#include "core/program_start.h"
+#include "size/lightest_design.h"
+
+namespace vimtak::size {
+namespace {
+
+struct Grid {
+  const char* name;
+  DesignAnswers aircraft;
+  const char* thickness;
+  const char* width;
+  DesignOverrides own;
+};
+
+DesignOverrides own_material() {
+  DesignOverrides own;
+  own.e = 4500;
+  own.sb = 95;
+  own.gam = 1.9;
+  return own;
+}
+
+struct Tally {
+  long pairs = 0, load_lower = 0, lost_convergence = 0, fixed_pairs = 0, stress_higher = 0,
+       rise_higher = 0, folds_alone = 0;
+  double worst_load = 0, worst_stress = 0, worst_rise = 0;
+};
+
+void measure(const Grid& g, unsigned threads, Tally& tally) {
+  check::CheckInputs aircraft{g.aircraft, g.own};
+  const SizingProblem p{aircraft,
+                        StockGrid(read_stock_range(g.thickness, "").range,
+                                  read_stock_range(g.width, "").range, false, false),
+                        {}};
+  std::vector<GridDesign> designs;
+  for (std::uint64_t i = 0; i < p.grid.size(); ++i) designs.push_back(p.grid.design_at(i));
+  const std::vector<Evaluation> e = evaluate_designs(p, designs, threads);
+  std::vector<Tally> per(designs.size());
+  run_in_parallel(designs.size(), threads, [&](std::size_t i) {
+    Tally& t = per[i];
+    const sweep::DesignResult& weak = e[i].result;
+    const bool converged = weak.ending == sweep::DesignEnding::Converged;
+    for (int k = 0; k < kDimensions; ++k) {
+      GridDesign up = designs[i];
+      ++up[k];
+      if (!p.grid.contains(up)) continue;
+      const std::size_t j =
+          static_cast<std::size_t>(std::find(designs.begin(), designs.end(), up) - designs.begin());
+      const sweep::DesignResult& strong = e[j].result;
+      ++t.pairs;
+      if (converged && strong.ending != sweep::DesignEnding::Converged) ++t.lost_convergence;
+      if (converged && strong.ending == sweep::DesignEnding::Converged &&
+          strong.PYMAX < weak.PYMAX) {
+        ++t.load_lower;
+        t.worst_load = std::max(t.worst_load, weak.PYMAX / strong.PYMAX - 1);
+      }
+      if (!converged) continue;
+      std::fenv_t held;
+      std::feholdexcept(&held);
+      const CALCSTATE weak_model = check::set_up_record(inputs_of(p, designs[i]));
+      const CALCSTATE strong_model = check::set_up_record(inputs_of(p, up));
+      const auto w = check::method_state_at(weak_model, weak.PYMAX).state;
+      const auto s = check::method_state_at(strong_model, weak.PYMAX).state;
+      std::fesetenv(&held);
+      ++t.fixed_pairs;
+      if (!s && w) ++t.folds_alone;
+      if (!s || !w) continue;
+      if (s->SMAXMAX > w->SMAXMAX) {
+        ++t.stress_higher;
+        t.worst_stress = std::max(t.worst_stress, s->SMAXMAX.value() / w->SMAXMAX.value() - 1);
+      }
+      if (s->DELY > w->DELY) {
+        ++t.rise_higher;
+        t.worst_rise = std::max(t.worst_rise, s->DELY.value() / w->DELY.value() - 1);
+      }
+    }
+  });
+  for (const Tally& t : per) {
+    tally.pairs += t.pairs;
+    tally.load_lower += t.load_lower;
+    tally.lost_convergence += t.lost_convergence;
+    tally.fixed_pairs += t.fixed_pairs;
+    tally.stress_higher += t.stress_higher;
+    tally.rise_higher += t.rise_higher;
+    tally.folds_alone += t.folds_alone;
+    tally.worst_load = std::max(tally.worst_load, t.worst_load);
+    tally.worst_stress = std::max(tally.worst_stress, t.worst_stress);
+    tally.worst_rise = std::max(tally.worst_rise, t.worst_rise);
+  }
+}
+
+}  // namespace
+}  // namespace vimtak::size
+
+int main(int argc, char** argv) {
+  using namespace vimtak;
+  using namespace vimtak::size;
+  start_calculating_program();
+  const unsigned threads = argc > 1 ? static_cast<unsigned>(std::atoi(argv[1])) : 8;
+  const Grid grids[] = {
+      {"typical aircraft, steel", {1, 600, 10, 2, 3, 0, 0, 0, 0}, "8:40:2", "20:120:10", {}},
+      {"typical aircraft, carbon fibre", {1, 600, 10, 2, 4, 0, 0, 0, 0}, "8:40:2", "20:120:10", {}},
+      {"maximum work, steel, 400 kg", {0, 400, 10, 2, 3, 0, 0, 0, 0}, "6:30:2", "20:100:10", {}},
+      {"maximum work, titanium, 900 kg",
+       {0, 900, 12, 3, 1, 0, 0, 0, 0},
+       "10:40:2",
+       "30:120:10",
+       {}},
+      {"own material, 500 kg",
+       {1, 500, 9, 2.5, 7, 0, 0, 0, 0},
+       "10:40:2",
+       "20:120:10",
+       own_material()},
+      {"glass fibre, 450 kg", {1, 450, 9, 2, 5, 0, 0, 0, 0}, "10:50:2", "30:160:10", {}},
+  };
+  std::printf(
+      "| grid | pairs | load lower | convergence lost | pairs at a load | stress higher "
+      "(largest) | rise higher (largest) | folds alone |\n|---|---|---|---|---|---|---|---|\n");
+  for (const Grid& g : grids) {
+    Tally t;
+    measure(g, threads, t);
+    std::printf("| %s, %s × %s | %ld | %ld (%.2g) | %ld | %ld | %ld (%.2g) | %ld (%.2g) | %ld |\n",
+                g.name, g.thickness, g.width, t.pairs, t.load_lower, t.worst_load,
+                t.lost_convergence, t.fixed_pairs, t.stress_higher, t.worst_stress, t.rise_higher,
+                t.worst_rise, t.folds_alone);
+    std::fflush(stdout);
+  }
+}
