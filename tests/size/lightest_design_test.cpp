@@ -3,6 +3,7 @@
 // all, against the program's own run of each design.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -43,6 +44,8 @@ struct GridCase {
   DesignOverrides own = {};
   bool uniform_thickness = false, uniform_width = false;
   bool holds = true;  // whether any design of the grid holds
+  // The requirement that binds the answer, where the case is there to make it bind.
+  std::optional<Constraint> binds = std::nullopt;
   friend void PrintTo(const GridCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -93,6 +96,7 @@ TEST_P(AgainstEveryDesign, SameDesignWithAQuarterOfTheEvaluations) {
   const SizingAnswer searched = lightest_design(p, settings);
   EXPECT_EQ(every.best.has_value(), c.holds);
   expect_same_answer(p, searched, every);
+  if (c.binds && every.best) EXPECT_EQ(every.best->evaluation.binding, *c.binds);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -106,8 +110,12 @@ INSTANTIATE_TEST_SUITE_P(
                  {1, 500, 9, 2.5, 7},
                  "12:34:2",
                  "30:90:10",
-                 with_dely(250),
-                 own_material()},
+                 with_dely(150),
+                 own_material(),
+                 false,
+                 false,
+                 true,
+                 Constraint::Dely},
         GridCase{"OwnLegAndMaterialUniformWidth",
                  {1, 700, 11, 3, 7},
                  "10:40:1.5",
@@ -117,6 +125,16 @@ INSTANTIATE_TEST_SUITE_P(
                  false,
                  true},
         GridCase{"CarbonFibreScreen", {1, 600, 10, 2, 4}, "10:30:2", "30:90:10", with_screen()},
+        GridCase{"SteelAtALowMarginScreenReserveBinds",
+                 {1, 600, 10, 2, 3},
+                 "10:40:2",
+                 "30:90:10",
+                 with_screen(0.7),
+                 {},
+                 false,
+                 false,
+                 true,
+                 Constraint::ScreenReserve},
         GridCase{"GlassFibreScreenUniformThicknessMaxDely",
                  {1, 450, 9, 2, 5},
                  "14:44:1",
@@ -300,6 +318,21 @@ TEST(Search, NothingHoldingGivesTheClosestDesignWithWhatBindsIt) {
   EXPECT_FALSE(a.closest->evaluation.holds);
   EXPECT_EQ(a.closest->evaluation.binding, Constraint::Dely);
   EXPECT_GT(a.closest->evaluation.result.DELY, 20);
+}
+
+// Why the bound is on the load and not on the requirements: a softer, tapered spring
+// is designed for less and holds where the stiffest design of the grid does not.
+TEST(Search, TheStrengthDoesNotGrowWithEverySection) {
+  const SizingProblem p = problem_of({0, 400, 10, 2, 3}, "6:20:2", "20:60:5");
+  GridDesign strongest;
+  ASSERT_TRUE(strongest_of(p.grid, whole_grid(p.grid), strongest));
+  const Evaluation stiffest = evaluate_design(inputs_of(p, strongest), p.requirements);
+  EXPECT_FALSE(stiffest.holds);
+  EXPECT_EQ(stiffest.binding, Constraint::Strength);
+  EXPECT_LT(stiffest.room, 0.96);
+  const SizingAnswer a = lightest_design(p, {2, {}});
+  ASSERT_TRUE(a.best);
+  EXPECT_EQ(design_text(p, a.best->design), "deln=20 delk=18 bn=55 bk=20");
 }
 
 TEST(Search, TheLowestTrialLoadIsTheSearchsLast) {
