@@ -96,7 +96,9 @@ TEST_P(AgainstEveryDesign, SameDesignWithAQuarterOfTheEvaluations) {
   const SizingAnswer searched = lightest_design(p, settings);
   EXPECT_EQ(every.best.has_value(), c.holds);
   expect_same_answer(p, searched, every);
-  if (c.binds && every.best) EXPECT_EQ(every.best->evaluation.binding, *c.binds);
+  if (c.binds && every.best) {
+    EXPECT_EQ(every.best->evaluation.binding, *c.binds);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
