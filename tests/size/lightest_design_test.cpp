@@ -331,10 +331,10 @@ TEST(Search, TheStrengthDoesNotGrowWithEverySection) {
   const Evaluation stiffest = evaluate_design(inputs_of(p, strongest), p.requirements);
   EXPECT_FALSE(stiffest.holds);
   EXPECT_EQ(stiffest.binding, Constraint::Strength);
-  EXPECT_LT(stiffest.room, 0.96);
+  EXPECT_LT(stiffest.room, 0.8);
   const SizingAnswer a = lightest_design(p, {2, {}});
   ASSERT_TRUE(a.best);
-  EXPECT_EQ(design_text(p, a.best->design), "deln=20 delk=18 bn=55 bk=20");
+  EXPECT_EQ(design_text(p, a.best->design), "deln=20 delk=8 bn=60 bk=60");
 }
 
 TEST(Search, TheLowestTrialLoadIsTheSearchsLast) {

@@ -66,6 +66,23 @@ TEST(SizeProgram, TheTableNamesTheDesignWhatVimtakGivesAndWhatBinds) {
   EXPECT_EQ(t.find("designs evaluated"), std::string::npos);
 }
 
+// On a terminal (script(1) gives the program one), standard error shows the
+// evaluations as they grow, then the table follows on its own line.
+TEST(SizeProgram, ShowsProgressOnATerminal) {
+  std::string command = std::string("'") + VIMTAK_SIZE_BINARY + "'";
+  for (const std::string& a : kTypicalSteel) command += " " + a;
+  testing::RunOptions options;
+  options.program = "/usr/bin/script";
+  options.arguments = {"-qec", command, "/dev/null"};
+  options.timeout_seconds = 100;
+  const testing::ProgramRun run = testing::run_vimtak("", options);
+  ASSERT_EQ(run.status, 0) << run.console << run.errors;
+  EXPECT_NE(run.console.find("\rvimtak-size: "), std::string::npos) << run.console;
+  EXPECT_NE(run.console.find(" designs evaluated\r\n"), std::string::npos) << run.console;
+  EXPECT_NE(run.console.find("Lightest design that holds: deln=30 delk=20 bn=90 bk=40"),
+            std::string::npos);
+}
+
 TEST(SizeProgram, JsonKeysOfTheBestDesignInTheirOrder) {
   const SizeRun r = run_size(with(kTypicalSteel, {"--json"}));
   ASSERT_EQ(r.run.status, 0) << r.run.errors;
