@@ -43,7 +43,7 @@ Bound bound_of_box(const SizingProblem& problem, const GridDesign& strongest, do
   const Requirements& r = problem.requirements;
   auto consider = [&](Constraint constraint, double room) {
     if (!bound.excludes || room < bound.room) {
-      if (room < 1) {
+      if (room * (1 + kBoundAllowance) < 1) {
         bound.excludes = true;
         bound.constraint = constraint;
         bound.room = room;

@@ -17,12 +17,21 @@
 // ultimate strength and its room against the axle's rise are at most the strongest
 // design's there. Were that spring to fold over under the load, no design of the box
 // could carry its design load. The screen is not bounded: a box is never dropped for it.
+//
+// The second rule holds but for the lever arms: under one load a softer spring bends
+// further, and where its wheel end swings past the root's level its arms, so its
+// moments, shrink. A stiffer neighbour is then stressed up to 0.71 % more (README
+// measures it on whole grids), so a box is dropped only when the room falls short by
+// more than kBoundAllowance.
 #pragma once
 
 #include "size/design_evaluation.h"
 #include "size/lightest_design.h"
 
 namespace vimtak::size {
+
+// What a design may have in room beyond the box's strongest design under the same load.
+inline constexpr double kBoundAllowance = 0.02;
 
 struct Bound {
   bool excludes = false;                       // no design of the box holds

@@ -10,7 +10,7 @@
 
 #include "core/program_start.h"
 #include "size/box_bound.h"
-#include "size/size_fixture.h"
+#include "size_fixture.h"
 #include "sweep/design_run.h"
 
 namespace vimtak::size {

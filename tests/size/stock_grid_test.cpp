@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "size/size_fixture.h"
+#include "size_fixture.h"
 
 namespace vimtak::size {
 namespace {
