@@ -1,12 +1,13 @@
 // What vimtak-size's bound takes from the method (size/box_bound.h), measured on whole
-// grids: for every design and each of its neighbours one step stronger along a side of
-// the grid,
+// grids: for every design against each of its neighbours one step stronger along a side
+// of the grid, and against the design three steps stronger on every side at once (as a
+// box's strongest design stands to the box's other designs),
 //   1. the stronger design's design load is no lower (both converged), and it converges
 //      when the weaker one does;
 //   2. under the weaker design's load the stronger one is stressed no more and its axle
 //      rises no more, and it folds over only when the weaker one does.
-// Along chains of neighbours this covers every pair of a box. Prints the pairs compared
-// and the violations found, with the largest excess of each kind.
+// Prints the pairs compared and the violations found, with the largest excess of each
+// kind.
 // Usage: vimtak-size-assumptions [THREADS]   (built with the benchmarks, not a test)
 #include <algorithm>
 #include <cfenv>
@@ -42,7 +43,7 @@ DesignOverrides own_material() {
 struct Tally {
   long pairs = 0, load_lower = 0, lost_convergence = 0, fixed_pairs = 0, stress_higher = 0,
        rise_higher = 0, folds_alone = 0;
-  double worst_load = 0, worst_stress = 0, worst_rise = 0;
+  double worst_load = 0, worst_stress = 0, worst_rise = 0, worst_far_stress = 0;
 };
 
 void measure(const Grid& g, unsigned threads, Tally& tally) {
@@ -59,9 +60,15 @@ void measure(const Grid& g, unsigned threads, Tally& tally) {
     Tally& t = per[i];
     const sweep::DesignResult& weak = e[i].result;
     const bool converged = weak.ending == sweep::DesignEnding::Converged;
-    for (int k = 0; k < kDimensions; ++k) {
+    // The four neighbours one step stronger, then the design three steps stronger on
+    // every side at once (as a box's strongest design stands to its other designs).
+    for (int k = 0; k < kDimensions + 1; ++k) {
       GridDesign up = designs[i];
-      ++up[k];
+      if (k < kDimensions) {
+        ++up[k];
+      } else {
+        for (std::uint32_t& index : up) index += 3;
+      }
       if (!p.grid.contains(up)) continue;
       const std::size_t j =
           static_cast<std::size_t>(std::find(designs.begin(), designs.end(), up) - designs.begin());
@@ -86,7 +93,8 @@ void measure(const Grid& g, unsigned threads, Tally& tally) {
       if (!s || !w) continue;
       if (s->SMAXMAX > w->SMAXMAX) {
         ++t.stress_higher;
-        t.worst_stress = std::max(t.worst_stress, s->SMAXMAX.value() / w->SMAXMAX.value() - 1);
+        double& worst = k < kDimensions ? t.worst_stress : t.worst_far_stress;
+        worst = std::max(worst, s->SMAXMAX.value() / w->SMAXMAX.value() - 1);
       }
       if (s->DELY > w->DELY) {
         ++t.rise_higher;
@@ -105,6 +113,7 @@ void measure(const Grid& g, unsigned threads, Tally& tally) {
     tally.worst_load = std::max(tally.worst_load, t.worst_load);
     tally.worst_stress = std::max(tally.worst_stress, t.worst_stress);
     tally.worst_rise = std::max(tally.worst_rise, t.worst_rise);
+    tally.worst_far_stress = std::max(tally.worst_far_stress, t.worst_far_stress);
   }
 }
 
@@ -134,14 +143,16 @@ int main(int argc, char** argv) {
   };
   std::printf(
       "| grid | pairs | load lower | convergence lost | pairs at a load | stress higher "
-      "(largest) | rise higher (largest) | folds alone |\n|---|---|---|---|---|---|---|---|\n");
+      "(largest; three steps on every side) | rise higher (largest) | folds alone "
+      "|\n|---|---|---|---|---|---|---|---|\n");
   for (const Grid& g : grids) {
     Tally t;
     measure(g, threads, t);
-    std::printf("| %s, %s × %s | %ld | %ld (%.2g) | %ld | %ld | %ld (%.2g) | %ld (%.2g) | %ld |\n",
-                g.name, g.thickness, g.width, t.pairs, t.load_lower, t.worst_load,
-                t.lost_convergence, t.fixed_pairs, t.stress_higher, t.worst_stress, t.rise_higher,
-                t.worst_rise, t.folds_alone);
+    std::printf(
+        "| %s, %s × %s | %ld | %ld (%.2g) | %ld | %ld | %ld (%.2g; %.2g) | %ld (%.2g) | %ld |\n",
+        g.name, g.thickness, g.width, t.pairs, t.load_lower, t.worst_load, t.lost_convergence,
+        t.fixed_pairs, t.stress_higher, t.worst_stress, t.worst_far_stress, t.rise_higher,
+        t.worst_rise, t.folds_alone);
     std::fflush(stdout);
   }
 }

@@ -128,6 +128,13 @@ TEST(SizeProgram, TheAnswersRunThroughVimtakHold) {
   EXPECT_NE(vimtak.console.find("Pymax= 1188"), std::string::npos);
   EXPECT_NE(vimtak.console.find("9.95          72            79.0          1.01"),
             std::string::npos);
+  // vimtak-check reads the same file as the dialog's answers.
+  testing::RunOptions check;
+  check.program = VIMTAK_CHECK_BINARY;
+  const testing::ProgramRun checked = testing::run_vimtak(r.files.at("design.txt"), check);
+  EXPECT_EQ(checked.status, 0) << checked.errors;
+  EXPECT_NE(checked.console.find("Method as vimtak: converged at trial 71"), std::string::npos)
+      << checked.console;
   ASSERT_EQ(r.files.count("leg.svg"), 1u);
   EXPECT_EQ(
       r.files.at("leg.svg").rfind("<svg", 0) == 0 || r.files.at("leg.svg").rfind("<?xml", 0) == 0,
