@@ -41,14 +41,14 @@ Bound bound_of_box(const SizingProblem& problem, const GridDesign& strongest, do
     return bound;
   }
   const Requirements& r = problem.requirements;
+  bool first = true;
   auto consider = [&](Constraint constraint, double room) {
-    if (!bound.excludes || room < bound.room) {
-      if (room * (1 + kBoundAllowance) < 1) {
-        bound.excludes = true;
-        bound.constraint = constraint;
-        bound.room = room;
-      }
+    if (first || room < bound.room) {
+      bound.constraint = constraint;
+      bound.room = room;
+      first = false;
     }
+    bound.excludes = bound.room * (1 + kBoundAllowance) < 1;
   };
   if (problem.aircraft.answers.prpos == 1) {
     consider(Constraint::Margin, state->ETA.value() / r.margin);

@@ -18,11 +18,10 @@
 // design's there. Were that spring to fold over under the load, no design of the box
 // could carry its design load. The screen is not bounded: a box is never dropped for it.
 //
-// The second rule holds but for the lever arms: under one load a softer spring bends
-// further, and where its wheel end swings past the root's level its arms, so its
-// moments, shrink. A stiffer neighbour is then stressed up to 0.71 % more (README
-// measures it on whole grids), so a box is dropped only when the room falls short by
-// more than kBoundAllowance.
+// The second rule holds but for the lever arms: the moments are taken on the deflected
+// shape, and a softer spring's arms under one load are not a stiffer one's. A stiffer
+// neighbour was found stressed up to 1.7 % more (README measures it on whole grids),
+// so a box is dropped only when the room falls short by more than kBoundAllowance.
 #pragma once
 
 #include "size/design_evaluation.h"

@@ -337,6 +337,27 @@ TEST(Search, TheStrengthDoesNotGrowWithEverySection) {
   EXPECT_EQ(design_text(p, a.best->design), "deln=20 delk=8 bn=60 bk=60");
 }
 
+// A box is dropped only when its strongest design misses by more than the allowance:
+// under one load a softer neighbour can have up to 1.7 % more room (README).
+TEST(Bound, DropsABoxOnlyBeyondTheAllowance) {
+  SizingProblem p = problem_of({1, 600, 10, 2, 3}, "20:20:1", "60:60:1");
+  const double load = 733.1;
+  const Bound at_one = bound_of_box(p, {0, 0, 0, 0}, load);
+  EXPECT_FALSE(at_one.excludes);
+  // The strongest design's margin under the load, as the bound takes it.
+  p.requirements.margin = 1e-6;
+  const double margin = bound_of_box(p, {0, 0, 0, 0}, load).room * 1e-6;
+  ASSERT_GT(margin, 0.1);
+  for (const double shortfall : {0.005, 0.015}) {
+    p.requirements.margin = margin / (1 - shortfall);
+    EXPECT_FALSE(bound_of_box(p, {0, 0, 0, 0}, load).excludes) << shortfall;
+  }
+  p.requirements.margin = margin / (1 - 0.025);
+  const Bound beyond = bound_of_box(p, {0, 0, 0, 0}, load);
+  EXPECT_TRUE(beyond.excludes);
+  EXPECT_EQ(beyond.constraint, Constraint::Margin);
+}
+
 TEST(Search, TheLowestTrialLoadIsTheSearchsLast) {
   const SizingProblem p = problem_of({1, 600, 10, 2, 3}, "10:20:2", "30:60:10");
   double load = 4 * 600.0;
