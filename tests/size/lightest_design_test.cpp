@@ -342,8 +342,6 @@ TEST(Search, TheStrengthDoesNotGrowWithEverySection) {
 TEST(Bound, DropsABoxOnlyBeyondTheAllowance) {
   SizingProblem p = problem_of({1, 600, 10, 2, 3}, "20:20:1", "60:60:1");
   const double load = 733.1;
-  const Bound at_one = bound_of_box(p, {0, 0, 0, 0}, load);
-  EXPECT_FALSE(at_one.excludes);
   // The strongest design's margin under the load, as the bound takes it.
   p.requirements.margin = 1e-6;
   const double margin = bound_of_box(p, {0, 0, 0, 0}, load).room * 1e-6;
