@@ -337,6 +337,18 @@ TEST(Search, TheStrengthDoesNotGrowWithEverySection) {
   EXPECT_EQ(design_text(p, a.best->design), "deln=20 delk=8 bn=60 bk=60");
 }
 
+// The mass alone lets the search pass over the heavier boxes; the bound drops the
+// lighter ones that cannot hold. On this grid of 129,591 designs the search evaluates
+// 3,211 of them, and 31,864 with a bound that never drops a box.
+TEST(Search, TheBoundSparesMostEvaluationsOfALargerGrid) {
+  const SizingProblem p = problem_of({1, 600, 10, 2, 4}, "8:40:1", "20:120:5");
+  const SizingAnswer a = lightest_design(p, {4, {}});
+  ASSERT_TRUE(a.best);
+  EXPECT_EQ(a.grid_size, 129591u);
+  EXPECT_LT(a.evaluations, 6000u);
+  EXPECT_GT(a.bound_analyses, a.evaluations);
+}
+
 // A box is dropped only when its strongest design misses by more than the allowance:
 // under one load a softer neighbour can have up to 1.7 % more room (README).
 TEST(Bound, DropsABoxOnlyBeyondTheAllowance) {
