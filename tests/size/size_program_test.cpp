@@ -135,6 +135,12 @@ TEST(SizeProgram, TheAnswersRunThroughVimtakHold) {
   EXPECT_EQ(checked.status, 0) << checked.errors;
   EXPECT_NE(checked.console.find("Method as vimtak: converged at trial 71"), std::string::npos)
       << checked.console;
+  // So does vimtak-drop.
+  testing::RunOptions drop;
+  drop.program = VIMTAK_DROP_BINARY;
+  const testing::ProgramRun dropped = testing::run_vimtak(r.files.at("design.txt"), drop);
+  EXPECT_EQ(dropped.status, 0) << dropped.errors;
+  EXPECT_FALSE(dropped.console.empty());
   ASSERT_EQ(r.files.count("leg.svg"), 1u);
   EXPECT_EQ(
       r.files.at("leg.svg").rfind("<svg", 0) == 0 || r.files.at("leg.svg").rfind("<?xml", 0) == 0,
