@@ -58,14 +58,14 @@ DesignResult run_design_exact(const SweepDesign& design) {
 
 DesignResult run_design_drop(const SweepDesign& design) {
   const MethodRun run = run_method_stages(design.answers, design.overrides);
-  DesignResult result = result_of(run.method, run.ending);
+  DesignResult result = design_result(run.method, run.ending);
   result.drop = drop::drop_summary(run.model);
   return result;
 }
 
 DesignResult run_design_exact_drop(const SweepDesign& design) {
   const MethodRun run = run_method_stages(design.answers, design.overrides);
-  DesignResult result = result_of(run.method, run.ending);
+  DesignResult result = design_result(run.method, run.ending);
   result.exact = check::exact_summary(run);
   result.drop = drop::drop_summary(run.model);
   return result;
