@@ -646,7 +646,10 @@ Obstacles drawn_on_panel(const DrawingFrame& frame, const LegPicture& picture, d
 // crosses it, else higher up beside the arrow, left or right of it, else below the
 // tail, else the nearest free place within the grid.
 SvgBox wheel_load_label_box(const DrawingFrame& frame, const LegPicture& picture, double arrow_mm) {
-  const auto [tail, tip] = wheel_load_arrow(frame, picture, arrow_mm);
+  // Named points, not a structured binding: the lambdas below capture them.
+  const auto arrow = wheel_load_arrow(frame, picture, arrow_mm);
+  const SvgPoint tail = arrow.first;
+  const SvgPoint tip = arrow.second;
   const double width = text_width(picture.load_label, kLoadLabelSize * kBoldWidening);
   const double gap = 8;  // from the arrow's shaft
   const auto left_at = [&](double baseline) {

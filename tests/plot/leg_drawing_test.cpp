@@ -796,9 +796,11 @@ TEST(LegDrawing, DrawsACloseUpOnAFinerGridBelowTheLegend) {
   EXPECT_GT(cy, view.number("y"));
   EXPECT_LT(cy, view.number("y") + view.number("height"));
   const XmlElement& grid = only(svg.with_class("panel"));
-  for (const XmlElement* rect : svg.children(grid))
-    if (rect->name == "rect")
+  for (const XmlElement* rect : svg.children(grid)) {
+    if (rect->name == "rect") {
       EXPECT_GT(view.number("x"), rect->number("x") + rect->number("width"));
+    }
+  }
   EXPECT_GT(view.number("y"), only(svg.with_class("key-undeformed")).number("y1"));
   // The drawing is clipped to the view, and the view lies on the canvas.
   EXPECT_LE(view.number("x") + view.number("width"), svg.elements.front().number("width"));
