@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <array>
 #include <optional>
 #include <string>
 
@@ -52,28 +51,23 @@ constexpr std::string_view kHelpTail =
     "  --help       show this help and exit\n"
     "  --version    show the version and exit\n";
 
-// The nine answers' names from their one table, one space between two.
-constexpr std::size_t kAnswerListLength = [] {
-  std::size_t length = kAnswerNames.size() - 1;
-  for (const AnswerName& answer : kAnswerNames) length += answer.name.size();
-  return length;
-}();
-
-// The help, put together when the program is compiled.
-constexpr auto kHelpText = [] {
-  std::array<char, kHelpHead.size() + kAnswerListLength + kHelpTail.size()> text{};
-  std::size_t at = 0;
-  for (const char c : kHelpHead) text[at++] = c;
-  for (std::size_t k = 0; k < kAnswerNames.size(); ++k) {
-    if (k > 0) text[at++] = ' ';
-    for (const char c : kAnswerNames[k].name) text[at++] = c;
-  }
-  for (const char c : kHelpTail) text[at++] = c;
+// The help, the nine answers' names from their one table, one space between two.
+const std::string& help_text() {
+  static const std::string text = [] {
+    std::string help(kHelpHead);
+    for (std::size_t k = 0; k < kAnswerNames.size(); ++k) {
+      if (k > 0) help += ' ';
+      help += kAnswerNames[k].name;
+    }
+    help += kHelpTail;
+    return help;
+  }();
   return text;
-}();
-constexpr std::string_view kHelp{kHelpText.data(), kHelpText.size()};
+}
 
-constexpr tool::ToolInfo kInfo{"vimtak-check", kUsage, kHelp};
+tool::ToolInfo tool_info() {
+  return tool::ToolInfo{"vimtak-check", kUsage, help_text()};
+}
 
 constexpr std::string_view kFileName = "a file name";
 constexpr tool::OptionSpec kOptions[] = {
@@ -198,12 +192,12 @@ tool::Outcome check_design(const Options& options) {
 }  // namespace
 
 int run_check_program(const std::vector<std::string_view>& arguments) {
-  if (const std::optional<int> status = tool::answer_help_or_version(arguments, kInfo))
+  if (const std::optional<int> status = tool::answer_help_or_version(arguments, tool_info()))
     return *status;
   for (const std::string_view a : arguments)
     if (a == "--materials") return tool::finish(tool::write_output(materials_table()));
   const tool::Result<Options> options = options_of(arguments);
-  if (!options) return tool::refuse_command_line(kInfo, options.outcome().message());
+  if (!options) return tool::refuse_command_line(tool_info(), options.outcome().message());
   return tool::finish(check_design(*options));
 }
 
