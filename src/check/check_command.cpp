@@ -70,7 +70,7 @@ tool::ToolInfo tool_info() {
 }
 
 constexpr std::string_view kFileName = "a file name";
-constexpr tool::OptionSpec kOptions[] = {
+constexpr tool::OptionRule kOptions[] = {
     {"--json", tool::ValueKind::Optional, {}, false, kFileName},
     {"--svg", tool::ValueKind::Required, {}, false, kFileName},
     {"--deck", tool::ValueKind::Required, {}, false, kFileName},

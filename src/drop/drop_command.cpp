@@ -48,7 +48,7 @@ constexpr std::string_view kHelp =
 constexpr tool::ToolInfo kInfo{"vimtak-drop", kUsage, kHelp};
 
 constexpr std::string_view kFileName = "a file name";
-constexpr tool::OptionSpec kOptions[] = {
+constexpr tool::OptionRule kOptions[] = {
     {"--curve", tool::ValueKind::Required, {}, false, "exact or method"},
     {"--case", tool::ValueKind::Required, {}, false, "limit, reserve or ultimate"},
     {"--height", tool::ValueKind::Required, {}, false, "a height in mm"},

@@ -18,7 +18,7 @@ namespace vimtak::plot {
 namespace {
 
 constexpr std::string_view kOutputOption = "-o";
-constexpr tool::OptionSpec kOptions[] = {
+constexpr tool::OptionRule kOptions[] = {
     {kOutputOption, tool::ValueKind::Required, {}, false, "the picture's file name"},
 };
 

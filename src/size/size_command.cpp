@@ -54,7 +54,7 @@ constexpr tool::ToolInfo kInfo{"vimtak-size", kUsage, kHelp};
 
 constexpr std::string_view kRange = "a range MIN:MAX:STEP";
 constexpr std::string_view kFileName = "a file name";
-constexpr tool::OptionSpec kOptions[] = {
+constexpr tool::OptionRule kOptions[] = {
     {"--thickness", tool::ValueKind::Required, {}, false, kRange},
     {"--width", tool::ValueKind::Required, {}, false, kRange},
     {"--uniform-thickness"},

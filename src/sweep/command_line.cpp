@@ -22,7 +22,7 @@ std::optional<std::uint64_t> positive_number(std::string_view text, std::uint64_
 
 // The options, as the tools' parser (tool/options.h) reads them. -j and -o also take
 // their value in the same word ("-j8", "-oout.csv"), as before the parser was shared.
-const tool::OptionSpec kOptions[] = {
+const tool::OptionRule kOptions[] = {
     {"-j", tool::ValueKind::Required, "--jobs", false, "a whole number from 1 to 4096"},
     {"--max",
      tool::ValueKind::Required,
@@ -41,8 +41,8 @@ const tool::OptionSpec kOptions[] = {
 
 // Whether `word` is an option of kOptions that takes the next argument as its value.
 bool takes_next_as_value(std::string_view word) {
-  for (const tool::OptionSpec& spec : kOptions)
-    if ((word == spec.name || word == spec.alias) && spec.value == tool::ValueKind::Required)
+  for (const tool::OptionRule& rule : kOptions)
+    if ((word == rule.name || word == rule.alias) && rule.value == tool::ValueKind::Required)
       return true;
   return false;
 }

@@ -9,9 +9,9 @@
 namespace vimtak::tool {
 namespace {
 
-const OptionSpec* spec_named(std::span<const OptionSpec> specs, std::string_view word) {
-  for (const OptionSpec& spec : specs) {
-    if (word == spec.name || (!spec.alias.empty() && word == spec.alias)) return &spec;
+const OptionRule* rule_named(std::span<const OptionRule> rules, std::string_view word) {
+  for (const OptionRule& rule : rules) {
+    if (word == rule.name || (!rule.alias.empty() && word == rule.alias)) return &rule;
   }
   return nullptr;
 }
@@ -21,9 +21,9 @@ std::string quoted(std::string_view text) {
 }
 
 // "--svg needs a value", or "--svg= needs a value" for the empty value of one word.
-std::string needs_value(const OptionSpec& spec, std::string_view spelling = {}) {
-  return std::string(spec.name) + std::string(spelling) + " needs " +
-         std::string(spec.value_name.empty() ? "a value" : spec.value_name);
+std::string needs_value(const OptionRule& rule, std::string_view spelling = {}) {
+  return std::string(rule.name) + std::string(spelling) + " needs " +
+         std::string(rule.value_name.empty() ? "a value" : rule.value_name);
 }
 
 }  // namespace
@@ -50,7 +50,7 @@ std::vector<std::string> ParsedCommandLine::values(std::string_view name) const 
 }
 
 Result<ParsedCommandLine> parse_options(std::span<const std::string_view> arguments,
-                                        std::span<const OptionSpec> specs) {
+                                        std::span<const OptionRule> rules) {
   ParsedCommandLine parsed;
   bool options_end = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -65,21 +65,21 @@ Result<ParsedCommandLine> parse_options(std::span<const std::string_view> argume
     }
     const std::size_t equals = word.find('=');
     const std::string_view name = word.substr(0, equals);
-    const OptionSpec* spec = spec_named(specs, name);
-    if (spec == nullptr) return Outcome::bad_input("unknown option " + quoted(word));
-    GivenOption given{spec->name, std::nullopt};
+    const OptionRule* rule = rule_named(rules, name);
+    if (rule == nullptr) return Outcome::bad_input("unknown option " + quoted(word));
+    GivenOption given{rule->name, std::nullopt};
     if (equals != std::string_view::npos) {
-      if (spec->value == ValueKind::None)
-        return Outcome::bad_input(std::string(spec->name) + " takes no value");
-      if (equals + 1 == word.size()) return Outcome::bad_input(needs_value(*spec, "="));
+      if (rule->value == ValueKind::None)
+        return Outcome::bad_input(std::string(rule->name) + " takes no value");
+      if (equals + 1 == word.size()) return Outcome::bad_input(needs_value(*rule, "="));
       given.value = std::string(word.substr(equals + 1));
-    } else if (spec->value == ValueKind::Required) {
+    } else if (rule->value == ValueKind::Required) {
       if (i + 1 == arguments.size() || arguments[i + 1].empty())
-        return Outcome::bad_input(needs_value(*spec));
+        return Outcome::bad_input(needs_value(*rule));
       given.value = std::string(arguments[++i]);
     }
-    if (!spec->repeatable && parsed.has(spec->name))
-      return Outcome::bad_input(std::string(spec->name) + " is given twice");
+    if (!rule->repeatable && parsed.has(rule->name))
+      return Outcome::bad_input(std::string(rule->name) + " is given twice");
     parsed.options.push_back(std::move(given));
   }
   return parsed;

@@ -1,6 +1,6 @@
 // The tools' command line: options, NAME=VALUE operands, --help and --version.
 //
-// Every tool describes its options in a table of OptionSpec and hands its arguments to
+// Every tool describes its options in a table of OptionRule and hands its arguments to
 // `parse_options`. The rules are the same in every tool:
 //   --name            a flag (ValueKind::None), or an option whose value may be left out
 //                     (ValueKind::Optional, as --json[=FILE])
@@ -8,7 +8,7 @@
 //   --name=VALUE      ... or the same in one word; an empty value is refused
 //   -x                a one-letter alias, where the table gives one
 //   --                the end of the options: every argument after it is an operand
-// An option given twice is refused unless its spec allows repeats; an argument that
+// An option given twice is refused unless its rule allows repeats; an argument that
 // starts with "-" and is no option of the table is refused; every other argument is an
 // operand (the answers as NAME=VALUE, a file name), kept in order. A refusal is a
 // BadInput outcome whose message names the argument.
@@ -29,7 +29,7 @@ namespace vimtak::tool {
 
 enum class ValueKind { None, Required, Optional };
 
-struct OptionSpec {
+struct OptionRule {
   std::string_view name;  // with its dashes: "--svg"
   ValueKind value = ValueKind::None;
   std::string_view alias = {};  // "-j", or empty
@@ -40,7 +40,7 @@ struct OptionSpec {
 };
 
 struct GivenOption {
-  std::string_view name;             // the spec's name, whatever spelling was used
+  std::string_view name;             // the rule's name, whatever spelling was used
   std::optional<std::string> value;  // absent for a flag or an Optional left out
 };
 
@@ -57,7 +57,7 @@ class ParsedCommandLine {
 };
 
 Result<ParsedCommandLine> parse_options(std::span<const std::string_view> arguments,
-                                        std::span<const OptionSpec> specs);
+                                        std::span<const OptionRule> rules);
 
 struct ToolInfo {
   std::string_view name;   // "vimtak-check"

@@ -71,16 +71,16 @@ bool own_group(const SweepInvocation& invocation) {
     const rlimit limit{bytes, bytes};
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(125);
   }
-  for (const int signal : invocation.ignored_signals) ::signal(signal, SIG_IGN);
   if (invocation.unprivileged && ::geteuid() == 0) {
     if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(125);
   }
-  std::vector<std::string> words = {std::move(program)};
+  std::vector<std::string> words = invocation.wrapper;
+  words.push_back(std::move(program));
   words.insert(words.end(), invocation.arguments.begin(), invocation.arguments.end());
   std::vector<char*> argv;
   for (auto& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
-  ::execv(argv[0], argv.data());
+  ::execvp(argv[0], argv.data());
   ::_exit(127);
 }
 

@@ -23,8 +23,9 @@ struct SweepInvocation {
   // The program runs in a process group of its own and the interrupt goes to the whole
   // group, as a terminal sends Ctrl-C and a hang-up, and a batch scheduler its cancel.
   bool interrupt_process_group = false;
-  // Signals that the program starts with ignored, as nohup starts it with SIGHUP.
-  std::vector<int> ignored_signals{};
+  // Command words put in front of the program, found on the PATH: `nohup` starts it
+  // with SIGHUP ignored, as a user's nohup does.
+  std::vector<std::string> wrapper{};
   // In place of the interrupt: called with the program's process id when the interrupt
   // is due, and again every millisecond while it returns true and the program runs.
   std::function<bool(int program)> meddle{};

@@ -781,7 +781,7 @@ TEST(Progress, ShownOnATerminalOnly) {
 TEST(Interrupt, AHangUpIgnoredAtTheStartStaysIgnored) {
   SweepInvocation invocation{
       {{"d.csv", design_file({"1,600,10,2,3,15:35:0.5,12,40:50:1,40"})}}, {}, {"-j", "2", "d.csv"}};
-  invocation.ignored_signals = {SIGHUP};
+  invocation.wrapper = {"nohup"};
   invocation.interrupt_after_seconds = 0.1;
   invocation.interrupt_signal = SIGHUP;
   invocation.interrupt_process_group = true;

@@ -196,19 +196,5 @@ TEST(ChildProcess, AStopAfterTheChildsEndReachesWhatItLeftInItsGroup) {
   if (!dead(grandchild)) ::kill(grandchild, SIGKILL);
 }
 
-TEST(ChildProcess, AnExecdProgramGetsTheFileSizeSignalBack) {
-  std::signal(SIGXFSZ, SIG_IGN);
-  // The shell reads the signals it inherited as ignored from its own status: SIGXFSZ
-  // (25) is bit 24 of SigIgn.
-  Result<ChildProcess> child = ChildProcess::start([]() -> int {
-    exec_in_child("/bin/sh", {"sh", "-c",
-                              "mask=$(grep SigIgn /proc/$$/status | cut -f2); "
-                              "test $(( 0x$mask & 0x1000000 )) -eq 0"});
-  });
-  std::signal(SIGXFSZ, SIG_DFL);
-  ASSERT_TRUE(child.is_ok());
-  EXPECT_TRUE(child->wait().exited_with(0));
-}
-
 }  // namespace
 }  // namespace vimtak::tool

@@ -11,7 +11,7 @@
 namespace vimtak::tool {
 namespace {
 
-constexpr OptionSpec kSpecs[] = {
+constexpr OptionRule kSpecs[] = {
     {"--json", ValueKind::Optional},
     {"--svg", ValueKind::Required},
     {"--jobs", ValueKind::Required, "-j"},

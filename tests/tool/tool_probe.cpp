@@ -7,6 +7,8 @@
 //   tool_probe output BYTES     writes BYTES bytes to standard output through the
 //                               tools' writer and ends with the tools' status
 //   tool_probe files BYTES PATH...  replaces each PATH with BYTES bytes
+//   tool_probe run PROGRAM ARGUMENT...  runs PROGRAM as a child, as a tool runs a
+//                               solver, and ends with the child's status
 #include <unistd.h>
 
 #include <cstdlib>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "core/replaced_file.h"
+#include "tool/child_process.h"
 #include "tool/files.h"
 #include "tool/messages.h"
 #include "tool/tool_start.h"
@@ -38,6 +41,13 @@ int main(int argc, char** argv) {
     std::vector<tool::FileContents> files;
     for (std::size_t i = 2; i < arguments.size(); ++i) files.push_back({arguments[i], text});
     return tool::finish(tool::replace_files(files));
+  }
+  if (arguments.size() >= 2 && arguments[0] == "run") {
+    const std::vector<std::string> words(arguments.begin() + 1, arguments.end());
+    tool::Result<tool::ChildProcess> child =
+        tool::ChildProcess::start([&]() -> int { tool::exec_in_child(words[0], words); });
+    if (!child) return tool::finish(child.outcome());
+    return child->wait().shell_status();
   }
   return 125;
 }

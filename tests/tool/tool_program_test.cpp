@@ -32,7 +32,8 @@ struct HeldFile {
   std::string temporary;
 };
 
-HeldFile hold(const fs::path& target, int ignored_signal = 0) {
+// `wrapper`: a command put in front of the probe, found on the PATH (nohup).
+HeldFile hold(const fs::path& target, const char* wrapper = nullptr) {
   int ends[2];
   EXPECT_EQ(::pipe(ends), 0);
   Result<ChildProcess> probe = ChildProcess::start(
@@ -40,9 +41,14 @@ HeldFile hold(const fs::path& target, int ignored_signal = 0) {
         ::dup2(ends[1], STDOUT_FILENO);
         ::close(ends[0]);
         ::close(ends[1]);
-        // A job's shell gives it the stop signals at their defaults, or one ignored (nohup).
-        for (const int signal : {SIGINT, SIGTERM, SIGHUP})
-          std::signal(signal, signal == ignored_signal ? SIG_IGN : SIG_DFL);
+        // A foreground job's shell gives it the stop signals at their defaults.
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, SIG_DFL);
+        if (wrapper != nullptr) {
+          const std::string probe = TOOL_PROBE;
+          const std::string path = target.string();
+          ::execlp(wrapper, wrapper, probe.c_str(), "hold", path.c_str(), nullptr);
+          return 127;
+        }
         exec_in_child(TOOL_PROBE, {"tool_probe", "hold", target.string()});
       },
       ChildSetup{.own_process_group = true, .signal_mask = {}});
@@ -73,7 +79,7 @@ TEST(ToolProgram, AStopSignalToTheGroupRemovesTheTemporaryFileAndEndsByTheSignal
 
 TEST(ToolProgram, AnIgnoredStopSignalStaysIgnored) {
   testing::TempDir dir;
-  HeldFile held = hold(dir.path() / "leg.svg", SIGHUP);  // as under nohup
+  HeldFile held = hold(dir.path() / "leg.svg", "nohup");  // SIGHUP ignored, as nohup starts it
   held.probe.stop(SIGHUP);
   ::usleep(100000);
   EXPECT_FALSE(held.probe.poll().has_value());
@@ -143,6 +149,19 @@ TEST(ToolProgram, AFileBeyondTheSizeLimitLeavesEveryTargetAsItWas) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), "old");
   EXPECT_FALSE(fs::exists(large));
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+}
+
+// A tool ignores SIGXFSZ for itself; a program it runs (CalculiX) gets it at its default,
+// so that the program meets a file-size limit as it would meet it started by a shell.
+// The shell reads the signals it inherited as ignored from its own status: SIGXFSZ (25)
+// is bit 24 of SigIgn.
+TEST(ToolProgram, AProgramItRunsGetsTheFileSizeSignalAtItsDefault) {
+  testing::TempDir dir;
+  const ProbeRun run = run_probe({"run", "/bin/sh", "-c",
+                                  "mask=$(grep SigIgn /proc/$$/status | cut -f2); "
+                                  "test $(( 0x$mask & 0x1000000 )) -eq 0"},
+                                 (dir.path() / "out").string());
+  EXPECT_TRUE(run.end.exited_with(0)) << run.errors;
 }
 
 }  // namespace
