@@ -59,12 +59,6 @@ double moment_at(const CALCSTATE& s, int i) {
   return s.MPMAX[i].value() * kNewtonMetresPerKgCm;
 }
 
-std::string fixed(double value, int decimals) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f", decimals, value);
-  return text;
-}
-
 // The quantities the exact beam gives as a difference of two positions: their
 // difference against another value is shown only above the solver's stated accuracy.
 bool is_displacement(std::string_view key) {
@@ -149,13 +143,14 @@ std::string balance_failure_text(const BalanceSolution& b) {
     case BalanceEnd::Solved:
       return "solved";
     case BalanceEnd::FoldsOverFirst:
-      return "folds over at about " + fixed(b.curve_end, 1) + " kg before the legs absorb the norm";
+      return "folds over at about " + fixed_text(b.curve_end, 1) +
+             " kg before the legs absorb the norm";
     case BalanceEnd::NoBracket:
       return "the legs absorb less than the norm at every load tried";
     case BalanceEnd::Unsolved:
       return (b.solver == BeamEnd::BeyondReach ? "no exact shape from about "
                                                : "no exact shape at ") +
-             fixed(b.unsolved_load, 1) + " kg: " + beam_end_text(b.solver);
+             fixed_text(b.unsolved_load, 1) + " kg: " + beam_end_text(b.solver);
     case BalanceEnd::Failed:
       break;
   }
@@ -168,7 +163,7 @@ std::optional<CALCSTATE> balanced_state(const BalanceSolution& b) {
 }
 
 std::string cell(const std::optional<CALCSTATE>& s, const Quantity& q) {
-  return s ? fixed(q.of(*s), q.decimals) : "-";
+  return s ? fixed_text(q.of(*s), q.decimals) : "-";
 }
 
 // (b - a) / a of a quantity, where a displacement lies above `accuracy` (mm) in both.
@@ -223,7 +218,7 @@ std::string screen_text(const CheckReport& report) {
   const std::string lowest = limit_text(kLowestDropHeight) + " in";
   const std::string highest = limit_text(kHighestDropHeight) + " in";
   std::string height = "  limit drop height " + limit_text(kDropHeightFactor) +
-                       " (W/S)^1/2 = " + fixed(sc.rule_height, 2) + " in, rules " +
+                       " (W/S)^1/2 = " + fixed_text(sc.rule_height, 2) + " in, rules " +
                        limit_text(kLowestDropHeight) + " to " + highest + ": ";
   switch (sc.band) {
     case VelocityBand::Inside:
@@ -236,27 +231,28 @@ std::string screen_text(const CheckReport& report) {
       height += "above " + highest + ", which the rules need not exceed";
       break;
   }
-  out +=
-      height + "; limit descent velocity (2 g h)^1/2 = " + fixed(sc.clamped_velocity, 3) + " m/s\n";
-  out += "  the method's descent velocity 0.51 (Mg/S)^1/4 = " + fixed(sc.descent_velocity, 3) +
-         " m/s, at least " + fixed(sc.clamped_velocity, 3) + " m/s: " + verdict(sc.velocity_met()) +
-         "\n";
+  out += height + "; limit descent velocity (2 g h)^1/2 = " + fixed_text(sc.clamped_velocity, 3) +
+         " m/s\n";
+  out += "  the method's descent velocity 0.51 (Mg/S)^1/4 = " + fixed_text(sc.descent_velocity, 3) +
+         " m/s, at least " + fixed_text(sc.clamped_velocity, 3) +
+         " m/s: " + verdict(sc.velocity_met()) + "\n";
   const double reserve_velocity = sc.clamped_velocity * static_cast<double>(kReserveVelocityFactor);
-  const std::string reserve_at = fixed(reserve_velocity, 3) + " m/s, lift equal to weight";
+  const std::string reserve_at = fixed_text(reserve_velocity, 3) + " m/s, lift equal to weight";
   // In the maximum-work case the design's own landing is the reserve: say so.
   const std::string design_head =
       sc.design_case == DesignCase::Reserve
           ? "  reserve load (the maximum-work case solves the reserve landing) with " +
                 limit_text(static_cast<double>(kReserveVelocityFactor)) + " x " +
-                fixed(sc.clamped_velocity, 3) + " = " + reserve_at + ", on the exact curve: "
-          : "  design load with " + fixed(sc.clamped_velocity, 3) + " m/s on the exact curve: ";
+                fixed_text(sc.clamped_velocity, 3) + " = " + reserve_at + ", on the exact curve: "
+          : "  design load with " + fixed_text(sc.clamped_velocity, 3) +
+                " m/s on the exact curve: ";
   const std::string least_reaction = ", at least " + limit_text(kLeastGroundReaction);
   const std::string least_inertia = ", at least " + limit_text(kLeastInertiaFactor);
   if (sc.design.end == BalanceEnd::Solved) {
-    out += design_head + fixed(sc.design.load, 1) + " kg\n";
-    out += "  ground-reaction factor 2 x load / weight = " + fixed(sc.ground_reaction, 3) +
+    out += design_head + fixed_text(sc.design.load, 1) + " kg\n";
+    out += "  ground-reaction factor 2 x load / weight = " + fixed_text(sc.ground_reaction, 3) +
            least_reaction + ": " + verdict(sc.ground_reaction_met()) + "\n";
-    out += "  inertia factor = " + fixed(sc.inertia_factor, 3) + least_inertia + ": " +
+    out += "  inertia factor = " + fixed_text(sc.inertia_factor, 3) + least_inertia + ": " +
            verdict(sc.inertia_met()) + "\n";
   } else {
     out += design_head + balance_failure_text(sc.design) + "\n";
@@ -265,9 +261,9 @@ std::string screen_text(const CheckReport& report) {
   }
   const std::string reserve_head = "  reserve energy at " + reserve_at + ": ";
   if (sc.reserve.end == BalanceEnd::Solved) {
-    out += reserve_head + "load " + fixed(sc.reserve.load, 1) + " kg, largest stress " +
-           fixed(sc.reserve_stress, 2) + " kg/mm², ultimate strength " + fixed(sc.strength, 1) +
-           " kg/mm²: " + verdict(sc.reserve_met()) + "\n";
+    out += reserve_head + "load " + fixed_text(sc.reserve.load, 1) + " kg, largest stress " +
+           fixed_text(sc.reserve_stress, 2) + " kg/mm², ultimate strength " +
+           fixed_text(sc.strength, 1) + " kg/mm²: " + verdict(sc.reserve_met()) + "\n";
   } else {
     out += reserve_head + balance_failure_text(sc.reserve) + ": not met\n";
   }
@@ -278,7 +274,7 @@ std::string screen_text(const CheckReport& report) {
 std::string calculix_text(const CalculixAnswer& fe, const std::optional<CALCSTATE>& exact) {
   std::string out = "CalculiX: the design's deck, B32R beams, " +
                     std::to_string(fe.elements_per_segment) + " a segment, solved at " +
-                    fixed(fe.load, 1) + " kg, geometrically non-linear\n";
+                    fixed_text(fe.load, 1) + " kg, geometrically non-linear\n";
   if (!exact) return out;
   out += "  against the exact beam: axle vertical " +
          signed_percent(percent(exact->DELY.value(), fe.dely)) + " %, horizontal " +
@@ -295,7 +291,7 @@ std::string check_table(const CheckReport& report) {
   const CALCSTATE& m = report.run.method;
   std::string out;
   out += "Method as vimtak: " + std::string(ending_text(report.run.ending)) + " at trial " +
-         std::to_string(m.KS) + ", wheel load " + fixed(report.method_load, 1) + " kg\n\n";
+         std::to_string(m.KS) + ", wheel load " + fixed_text(report.method_load, 1) + " kg\n\n";
 
   // With --ccx, a column "CalculiX" for the quantities it gives, "-" elsewhere.
   const std::optional<CalculixAnswer>& fe = report.calculix;
@@ -303,7 +299,7 @@ std::string check_table(const CheckReport& report) {
                                  int decimals) {
     if (fe) {
       const std::optional<double> v = calculix_value(*fe, key);
-      cells.push_back(v ? fixed(*v, decimals) : "-");
+      cells.push_back(v ? fixed_text(*v, decimals) : "-");
     }
     return cells;
   };
@@ -322,8 +318,8 @@ std::string check_table(const CheckReport& report) {
     if (c.method) a = moment_at(*c.method, i);
     if (c.exact) b = moment_at(*c.exact, i);
     at_load.row(with_calculix(
-        {"bending moment at point " + std::to_string(i) + ", N·m", a ? fixed(*a, 1) : "-",
-         b ? fixed(*b, 1) : "-", a && b ? signed_percent(percent(*a, *b)) : "-"},
+        {"bending moment at point " + std::to_string(i) + ", N·m", a ? fixed_text(*a, 1) : "-",
+         b ? fixed_text(*b, 1) : "-", a && b ? signed_percent(percent(*a, *b)) : "-"},
         "", 0));
   }
   for (int i = 2; i <= m.KT; ++i) {
@@ -331,15 +327,15 @@ std::string check_table(const CheckReport& report) {
     if (c.method) a = c.method->MSMAX[i].value();
     if (c.exact) b = c.exact->MSMAX[i].value();
     at_load.row(with_calculix(
-        {"largest stress at point " + std::to_string(i) + ", kg/mm²", a ? fixed(*a, 2) : "-",
-         b ? fixed(*b, 2) : "-", a && b ? signed_percent(percent(*a, *b)) : "-"},
+        {"largest stress at point " + std::to_string(i) + ", kg/mm²", a ? fixed_text(*a, 2) : "-",
+         b ? fixed_text(*b, 2) : "-", a && b ? signed_percent(percent(*a, *b)) : "-"},
         "", 0));
   }
   out += at_load.text();
   if (!report.not_computed.empty())
     out += std::string("exact beam: not computed: ") + kNotComputedText + "\n";
   else if (!c.exact)
-    out += "exact beam: no shape at " + fixed(report.method_load, 1) +
+    out += "exact beam: no shape at " + fixed_text(report.method_load, 1) +
            " kg: " + beam_end_text(report.exact_end) + "\n";
   if (fe) out += calculix_text(*fe, c.exact);
   out += "\n";

@@ -10,6 +10,7 @@
 #include "check/screen.h"
 #include "core/landing_case.h"
 #include "core/report_sink.h"
+#include "core/shortest_text.h"
 #include "input/materials.h"
 #include "output/report.h"
 #include "plot/leg_drawing.h"
@@ -33,19 +34,13 @@ std::string report_bytes(const CALCSTATE& method) {
   return out.bytes();
 }
 
-std::string fixed(double value, int decimals) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f", decimals, value);
-  return text;
-}
-
 std::string verdict(bool met) {
   return met ? "выполнено" : "не выполнено";
 }
 
 plot::DesignEntry number_entry(std::string name, std::string label, double value, int decimals,
                                std::string after) {
-  return {std::move(name), std::move(label), "", fixed(value, decimals), std::move(after)};
+  return {std::move(name), std::move(label), "", fixed_text(value, decimals), std::move(after)};
 }
 
 plot::DesignEntry words_entry(std::string name, std::string label, std::string words) {
@@ -83,18 +78,19 @@ plot::TableBlock exact_block(const CheckReport& report) {
 // The screen's verdicts on the exact curve.
 plot::TableBlock screen_block(const Screen& sc) {
   plot::TableBlock block{"Проверка по нормам на точной кривой (не заключение о соответствии)", {}};
-  block.entries.push_back(number_entry(
-      "velocity", "Скорость снижения 0.51 (Mg/S)^¼", sc.descent_velocity, 3,
-      " м/с, не менее " + fixed(sc.clamped_velocity, 3) + " м/с: " + verdict(sc.velocity_met())));
+  block.entries.push_back(number_entry("velocity", "Скорость снижения 0.51 (Mg/S)^¼",
+                                       sc.descent_velocity, 3,
+                                       " м/с, не менее " + fixed_text(sc.clamped_velocity, 3) +
+                                           " м/с: " + verdict(sc.velocity_met())));
   const std::string reaction = "Реакция земли 2 × нагрузка / вес";
   const std::string inertia = "Перегрузка инерции";
   if (sc.design.end == BalanceEnd::Solved) {
-    block.entries.push_back(number_entry(
-        "ground_reaction", reaction, sc.ground_reaction, 3,
-        ", не менее " + fixed(kLeastGroundReaction, 1) + ": " + verdict(sc.ground_reaction_met())));
+    block.entries.push_back(number_entry("ground_reaction", reaction, sc.ground_reaction, 3,
+                                         ", не менее " + fixed_text(kLeastGroundReaction, 1) +
+                                             ": " + verdict(sc.ground_reaction_met())));
     block.entries.push_back(number_entry(
         "inertia", inertia, sc.inertia_factor, 3,
-        ", не менее " + fixed(kLeastInertiaFactor, 2) + ": " + verdict(sc.inertia_met())));
+        ", не менее " + fixed_text(kLeastInertiaFactor, 2) + ": " + verdict(sc.inertia_met())));
   } else {
     block.entries.push_back(
         words_entry("ground_reaction", reaction, "нагрузка не найдена: " + verdict(false)));
@@ -102,11 +98,11 @@ plot::TableBlock screen_block(const Screen& sc) {
         words_entry("inertia", inertia, "нагрузка не найдена: " + verdict(false)));
   }
   const double reserve_velocity = sc.clamped_velocity * static_cast<double>(kReserveVelocityFactor);
-  const std::string reserve = "Запас энергии при " + fixed(reserve_velocity, 3) + " м/с, Smax";
+  const std::string reserve = "Запас энергии при " + fixed_text(reserve_velocity, 3) + " м/с, Smax";
   if (sc.reserve.end == BalanceEnd::Solved)
     block.entries.push_back(number_entry(
         "reserve", reserve, sc.reserve_stress, 2,
-        " кг/мм², не более σв = " + fixed(sc.strength, 1) + ": " + verdict(sc.reserve_met())));
+        " кг/мм², не более σв = " + fixed_text(sc.strength, 1) + ": " + verdict(sc.reserve_met())));
   else
     block.entries.push_back(
         words_entry("reserve", reserve, "нагрузка не найдена: " + verdict(false)));

@@ -10,22 +10,16 @@
 namespace vimtak::drop {
 namespace {
 
-std::string fixed(double value, int decimals) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f", decimals, value);
-  return text;
-}
-
 std::string kg(double newtons) {
-  return fixed(newtons / kGravity, 1) + " kg";
+  return fixed_text(newtons / kGravity, 1) + " kg";
 }
 
 std::string mm(double metres) {
-  return fixed(metres * 1000, 1) + " mm";
+  return fixed_text(metres * 1000, 1) + " mm";
 }
 
 std::string seconds(double t) {
-  return fixed(t, 4) + " s";
+  return fixed_text(t, 4) + " s";
 }
 
 std::string percent_of(double value, double reference) {
@@ -76,49 +70,52 @@ std::string drop_table(const DropReport& report) {
   const double inches = d.height_mm / 25.4;
   std::string out = "Drop test of one leg: " + std::string(name_of(report.choices.drop_case)) +
                     " case, the " + curve_name(report.choices.curve) + " spring curve\n";
-  out +=
-      line("drop height", fixed(d.height_mm, 1) + " mm (" + fixed(inches, 2) +
-                              " in; the rule's limit drop " + fixed(d.limit_height_mm, 1) + " mm)");
-  out += line("impact velocity", fixed(s.impact_velocity, 3) + " m/s");
-  out += line("lift", fixed(s.lift, 3) + " of the weight");
-  out += line("leg's share of the mass",
-              fixed(s.mass, 1) + " kg, of it the wheel " + fixed(s.wheel_mass, 1) + " kg");
-  out += line("damping", "Z = " + fixed(s.damping_ratio, 3) +
-                             ", c = " + fixed(r.damping_coefficient, 1) + " N·s/m");
+  out += line("drop height", fixed_text(d.height_mm, 1) + " mm (" + fixed_text(inches, 2) +
+                                 " in; the rule's limit drop " + fixed_text(d.limit_height_mm, 1) +
+                                 " mm)");
+  out += line("impact velocity", fixed_text(s.impact_velocity, 3) + " m/s");
+  out += line("lift", fixed_text(s.lift, 3) + " of the weight");
+  out += line("leg's share of the mass", fixed_text(s.mass, 1) + " kg, of it the wheel " +
+                                             fixed_text(s.wheel_mass, 1) + " kg");
+  out += line("damping", "Z = " + fixed_text(s.damping_ratio, 3) +
+                             ", c = " + fixed_text(r.damping_coefficient, 1) + " N·s/m");
   out += line("tyre", "bottoms at " + kg(d.spring.tyre.bottoming_force) + " and " +
                           mm(d.spring.tyre.largest_deflection));
   out += "\n";
-  out += line("peak ground load", fixed(f.peak_kg, 1) + " kg at " + seconds(r.peak.time));
-  out += line("load factor nj", fixed(f.nj, 3) + " (peak load over the leg's share)");
-  out += line("load factor n", fixed(f.n, 3) + " = nj + L");
-  out +=
-      line("effective mass We", fixed(f.effective_mass, 1) + " kg, nj " + fixed(f.nj_effective, 3) +
-                                    " over it: n = nj We / m + L = " +
-                                    fixed(f.nj_effective * f.effective_mass / s.mass + s.lift, 3));
+  out += line("peak ground load", fixed_text(f.peak_kg, 1) + " kg at " + seconds(r.peak.time));
+  out += line("load factor nj", fixed_text(f.nj, 3) + " (peak load over the leg's share)");
+  out += line("load factor n", fixed_text(f.n, 3) + " = nj + L");
+  out += line("effective mass We",
+              fixed_text(f.effective_mass, 1) + " kg, nj " + fixed_text(f.nj_effective, 3) +
+                  " over it: n = nj We / m + L = " +
+                  fixed_text(f.nj_effective * f.effective_mass / s.mass + s.lift, 3));
   out += line("largest travel", mm(r.deepest.travel) + " at " + seconds(r.deepest.time));
   out += line("at the peak",
               "spring " + mm(r.peak.spring_compression) + ", tyre " + mm(r.peak.tyre_deflection));
   out += line("tyre bottomed", r.bottoming ? "at " + seconds(r.bottoming->time) : "no");
   out += line("largest spring load", kg(r.most_compressed.spring_force));
-  out += line("largest stress", fixed(r.largest_stress, 1) + " kg/mm², strength sb " +
-                                    fixed(d.strength, 1) + " kg/mm²");
+  out += line("largest stress", fixed_text(r.largest_stress, 1) + " kg/mm², strength sb " +
+                                    fixed_text(d.strength, 1) + " kg/mm²");
   if (r.end == DropEnd::LiftOff) {
     out += line("contact time", seconds(*r.contact_time) + " (to the lift-off)");
-    out += line("rebound velocity", fixed(r.rebound_velocity, 3) + " m/s, " +
-                                        fixed(r.rebound_velocity / s.impact_velocity * 100, 1) +
-                                        " % of the impact velocity");
+    out +=
+        line("rebound velocity", fixed_text(r.rebound_velocity, 3) + " m/s, " +
+                                     fixed_text(r.rebound_velocity / s.impact_velocity * 100, 1) +
+                                     " % of the impact velocity");
   } else {
     out += line("contact time", "the wheel stays on the ground");
     out += line("rebound velocity", "none");
   }
-  if (r.last.damping_work > 0) out += line("damper's work", fixed(r.last.damping_work, 1) + " J");
+  if (r.last.damping_work > 0)
+    out += line("damper's work", fixed_text(r.last.damping_work, 1) + " J");
   if (r.last.impact_loss > 0)
-    out += line("lost on the rim", fixed(r.last.impact_loss, 1) + " J (the wheel)");
+    out += line("lost on the rim", fixed_text(r.last.impact_loss, 1) + " J (the wheel)");
   out += "\n";
   out += line("energy balance load", kg(d.balance->force) +
                                          " (static, same curve, velocity and lift), peak " +
                                          percent_of(r.peak.ground_force, d.balance->force));
-  out += line("method's design load", fixed(report.method_design_load, 1) + " kg (vimtak), peak " +
+  out += line("method's design load", fixed_text(report.method_design_load, 1) +
+                                          " kg (vimtak), peak " +
                                           percent_of(f.peak_kg, report.method_design_load));
   return out;
 }

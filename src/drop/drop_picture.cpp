@@ -5,13 +5,13 @@
 #include <string_view>
 #include <vector>
 
+#include "plot/drawing_style.h"
 #include "plot/svg_document.h"
 
 namespace vimtak::drop {
 namespace {
 
 using plot::decimal_text;
-using plot::fixed_text;
 using plot::SvgDocument;
 
 constexpr double kWidth = 1000;
@@ -23,9 +23,6 @@ constexpr double kTop = 100;       // the panels' top edge
 constexpr double kPanelGap = 120;  // between the panels
 constexpr double kTicks = 5;       // about as many grid lines along an axis
 
-constexpr std::string_view kFont = "DejaVu Sans, Verdana, Arial, sans-serif";
-constexpr std::string_view kInk = "#222222";
-constexpr std::string_view kGrid = "#e4e4e4";
 constexpr std::string_view kCurve = "#1f5fa8";
 constexpr std::string_view kEnergy = "#cfe0f3";
 constexpr std::string_view kMark = "#b22222";
@@ -62,7 +59,8 @@ struct Panel {
 
 void draw_axes(SvgDocument& svg, const Panel& p, std::string_view x_title,
                std::string_view y_title) {
-  svg.open("g", {{"class", "grid"}, {"stroke", std::string(kGrid)}, {"stroke-width", "1"}});
+  svg.open("g",
+           {{"class", "grid"}, {"stroke", std::string(plot::kGridColour)}, {"stroke-width", "1"}});
   for (double v = 0; v <= p.x.top * (1 + 1e-9); v += p.x.step)
     svg.element(
         "line",
@@ -78,7 +76,7 @@ void draw_axes(SvgDocument& svg, const Panel& p, std::string_view x_title,
                        {"height", n(kPanelHeight)},
                        {"fill", "none"},
                        {"stroke", "#a0a0a0"}});
-  svg.open("g", {{"class", "ticks"}, {"font-size", "12"}, {"fill", std::string(kInk)}});
+  svg.open("g", {{"class", "ticks"}, {"font-size", "12"}, {"fill", std::string(plot::kInk)}});
   const int x_decimals = p.x.step < 1 ? static_cast<int>(std::ceil(-std::log10(p.x.step))) : 0;
   for (double v = 0; v <= p.x.top * (1 + 1e-9); v += p.x.step)
     svg.element("text",
@@ -135,7 +133,7 @@ std::string drop_svg(const DropReport& report) {
 
   SvgDocument svg(kWidth, kHeight);
   svg.element("rect", {{"width", n(kWidth)}, {"height", n(kHeight)}, {"fill", "white"}});
-  svg.open("g", {{"font-family", std::string(kFont)}, {"fill", std::string(kInk)}});
+  svg.open("g", {{"font-family", std::string(plot::kFont)}, {"fill", std::string(plot::kInk)}});
   const bool rule_height = !report.choices.height_mm;
   svg.element("text", {{"x", n(kLeft - 60)}, {"y", "36"}, {"font-size", "19"}},
               "Drop test of one leg, " + std::string(name_of(report.choices.drop_case)) +

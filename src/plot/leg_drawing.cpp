@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "plot/drawing_frame.h"
+#include "plot/drawing_style.h"
 #include "plot/label_placement.h"
 #include "plot/stress_scale.h"
 #include "plot/svg_document.h"
@@ -66,10 +67,7 @@ constexpr double kLabelClearance = 3;
 // The steps in which the label's candidate places move up along the arrow.
 constexpr double kLabelStep = 4;
 
-constexpr std::string_view kFont = "DejaVu Sans, Verdana, Arial, sans-serif";
-constexpr std::string_view kInk = "#222222";
 constexpr std::string_view kMutedInk = "#555555";
-constexpr std::string_view kGridColour = "#e4e4e4";
 constexpr std::string_view kAxisColour = "#a0a0a0";
 constexpr std::string_view kFrameColour = "#c4c4c4";
 constexpr std::string_view kUndeformedColour = "#5a5a5a";

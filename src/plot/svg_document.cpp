@@ -5,13 +5,6 @@
 
 namespace vimtak::plot {
 
-std::string fixed_text(double value, int decimals) {
-  char digits[400];  // room for the largest double in fixed notation
-  const auto [end, error] =
-      std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, decimals);
-  return error == std::errc() ? std::string(digits, end) : std::string("0");
-}
-
 std::string decimal_text(double value, int decimals) {
   std::string text = fixed_text(value, decimals);
   if (text.find('.') != std::string::npos) {

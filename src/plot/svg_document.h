@@ -12,10 +12,9 @@
 #include <string_view>
 #include <utility>
 
-namespace vimtak::plot {
+#include "core/shortest_text.h"
 
-// `value` rounded to exactly `decimals` decimals, as a report prints it ("120.0").
-std::string fixed_text(double value, int decimals);
+namespace vimtak::plot {
 
 // `value` rounded to at most `decimals` decimals, trailing zeros dropped, "-0" as "0".
 std::string decimal_text(double value, int decimals = 2);

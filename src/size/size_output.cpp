@@ -1,31 +1,10 @@
 #include "size/size_output.h"
 
-#include <cmath>
-#include <cstdio>
-
 #include "core/shortest_text.h"
+#include "tool/json_text.h"
 
 namespace vimtak::size {
 namespace {
-
-std::string fixed(double value, int decimals) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f", decimals, value);
-  return text;
-}
-
-std::string number(double value) {
-  return std::isfinite(value) ? shortest_text(value) : "null";
-}
-
-std::string quoted(std::string_view text) {
-  std::string out = "\"";
-  for (const char c : text) {
-    if (c == '"' || c == '\\') out += '\\';
-    out += c;
-  }
-  return out + "\"";
-}
 
 std::string_view ending_name(sweep::DesignEnding ending) {
   switch (ending) {
@@ -62,8 +41,8 @@ std::string requirement_words(const SizingProblem& p) {
 std::string room_words(const Evaluation& e) {
   if (e.room <= 0) return "";
   const double percent = (e.room - 1) * 100;
-  return percent >= 0 ? ", " + fixed(percent, 2) + " % to spare"
-                      : ", short by " + fixed(-percent, 2) + " %";
+  return percent >= 0 ? ", " + fixed_text(percent, 2) + " % to spare"
+                      : ", short by " + fixed_text(-percent, 2) + " %";
 }
 
 std::string figures(const SizedDesign& s) {
@@ -72,18 +51,18 @@ std::string figures(const SizedDesign& s) {
   if (r.ending != sweep::DesignEnding::Converged) {
     t += "  the search ends in " + std::string(ending_name(r.ending));
     if (r.ending == sweep::DesignEnding::FoldOver) {
-      t += " under " + fixed(r.PYMAX, 1) + " kg (trial " + std::to_string(r.KS) + ")";
+      t += " under " + fixed_text(r.PYMAX, 1) + " kg (trial " + std::to_string(r.KS) + ")";
     }
     if (r.ending == sweep::DesignEnding::Error) t += ": the design stops vimtak";
     return t + "\n";
   }
-  t += "  spring mass GRES            " + fixed(r.GRES, 3) + " kg\n";
-  t += "  design wheel load PYMAX     " + fixed(r.PYMAX, 1) + " kg (trial " + std::to_string(r.KS) +
-       ")\n";
-  t += "  load factor NY              " + fixed(r.NY, 2) + "\n";
-  t += "  axle rise DELY              " + fixed(r.DELY, 2) + " mm\n";
-  t += "  largest stress SMAXMAX      " + fixed(r.SMAXMAX, 2) + " kg/mm²\n";
-  t += "  strength margin ETA         " + fixed(r.ETA, 3) + "\n";
+  t += "  spring mass GRES            " + fixed_text(r.GRES, 3) + " kg\n";
+  t += "  design wheel load PYMAX     " + fixed_text(r.PYMAX, 1) + " kg (trial " +
+       std::to_string(r.KS) + ")\n";
+  t += "  load factor NY              " + fixed_text(r.NY, 2) + "\n";
+  t += "  axle rise DELY              " + fixed_text(r.DELY, 2) + " mm\n";
+  t += "  largest stress SMAXMAX      " + fixed_text(r.SMAXMAX, 2) + " kg/mm²\n";
+  t += "  strength margin ETA         " + fixed_text(r.ETA, 3) + "\n";
   return t;
 }
 
@@ -91,21 +70,21 @@ std::string design_json(const SizingProblem& p, const SizedDesign& s) {
   const StockGrid& g = p.grid;
   const sweep::DesignResult& r = s.evaluation.result;
   std::string j = "{";
-  j += "\"deln\": " + number(g.value(s.design, kDeln));
-  j += ", \"delk\": " + number(g.value(s.design, kDelk));
-  j += ", \"bn\": " + number(g.value(s.design, kBn));
-  j += ", \"bk\": " + number(g.value(s.design, kBk));
-  j += ", \"gres\": " + number(r.GRES);
-  j += ", \"eta\": " + number(r.ETA);
-  j += ", \"pymax\": " + number(r.PYMAX);
-  j += ", \"dely\": " + number(r.DELY);
-  j += ", \"smaxmax\": " + number(r.SMAXMAX);
-  j += ", \"ending\": " + quoted(ending_name(r.ending));
+  j += "\"deln\": " + tool::json_number(g.value(s.design, kDeln));
+  j += ", \"delk\": " + tool::json_number(g.value(s.design, kDelk));
+  j += ", \"bn\": " + tool::json_number(g.value(s.design, kBn));
+  j += ", \"bk\": " + tool::json_number(g.value(s.design, kBk));
+  j += ", \"gres\": " + tool::json_number(r.GRES);
+  j += ", \"eta\": " + tool::json_number(r.ETA);
+  j += ", \"pymax\": " + tool::json_number(r.PYMAX);
+  j += ", \"dely\": " + tool::json_number(r.DELY);
+  j += ", \"smaxmax\": " + tool::json_number(r.SMAXMAX);
+  j += ", \"ending\": " + tool::json_string(ending_name(r.ending));
   j += ", \"ks\": " + std::to_string(r.KS);
-  j += ", \"ny\": " + number(r.NY);
+  j += ", \"ny\": " + tool::json_number(r.NY);
   j += ", \"holds\": " + std::string(s.evaluation.holds ? "true" : "false");
-  j += ", \"binding\": " + quoted(constraint_name(s.evaluation.binding));
-  j += ", \"room\": " + number(s.evaluation.room);
+  j += ", \"binding\": " + tool::json_string(constraint_name(s.evaluation.binding));
+  j += ", \"room\": " + tool::json_number(s.evaluation.room);
   return j + "}";
 }
 
@@ -134,7 +113,7 @@ std::string size_table(const SizingReport& report) {
       t += "\nHeavier designs that hold with another binding requirement (among those "
            "evaluated):\n";
       for (const SizedDesign& s : a.alternatives) {
-        t += "  " + sections(p, s.design) + ": GRES " + fixed(s.evaluation.result.GRES, 3) +
+        t += "  " + sections(p, s.design) + ": GRES " + fixed_text(s.evaluation.result.GRES, 3) +
              " kg, binding: " + constraint_words(s.evaluation.binding) + room_words(s.evaluation) +
              "\n";
       }
@@ -157,12 +136,12 @@ std::string size_json(const SizingReport& report) {
   const StockGrid& g = p.grid;
   const Requirements& r = p.requirements;
   std::string j = "{\n";
-  j += "  \"grid\": {\"thickness\": " + quoted(g.thickness().text) +
-       ", \"width\": " + quoted(g.width().text) +
+  j += "  \"grid\": {\"thickness\": " + tool::json_string(g.thickness().text) +
+       ", \"width\": " + tool::json_string(g.width().text) +
        ", \"uniform_thickness\": " + (g.uniform_thickness() ? "true" : "false") +
        ", \"uniform_width\": " + (g.uniform_width() ? "true" : "false") + "},\n";
-  j += "  \"requirements\": {\"margin\": " + number(r.margin) +
-       ", \"max_dely\": " + (r.max_dely ? number(*r.max_dely) : "null") +
+  j += "  \"requirements\": {\"margin\": " + tool::json_number(r.margin) +
+       ", \"max_dely\": " + (r.max_dely ? tool::json_number(*r.max_dely) : "null") +
        ", \"screen\": " + (r.screen ? "true" : "false") + "},\n";
   j += "  \"best\": " + (a.best ? design_json(p, *a.best) : "null") + ",\n";
   j += "  \"closest\": " + (a.closest ? design_json(p, *a.closest) : "null") + ",\n";
