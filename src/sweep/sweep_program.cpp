@@ -217,9 +217,8 @@ struct ComputeEnd {
 // when the workers cannot be started.
 std::optional<ComputeEnd> compute_designs(const DesignGrid& grid, const Shard& shard,
                                           const RunStart& start, int workers, bool exact, bool drop,
-                                          SweepRecord& record) {
+                                          const StopSignals& stop, SweepRecord& record) {
   try {
-    const StopSignals stop;
     PoolSetup setup;
     setup.designs = shard.count(grid.size()) - start.earlier.taken();
     setup.workers = workers;
@@ -300,6 +299,15 @@ int finish_sweep(const ComputeEnd& end, std::uint64_t designs, SweepRecord& reco
 
 int sweep_grid(const DesignGrid& grid, const GridMark& mark, const ResultLayout& layout,
                const SweepOptions& options, const RunStart& start) {
+  // From the first row to the last byte of the summary, a stop signal is the sweep's to
+  // answer: one that comes after the last design is computed stops nothing.
+  std::optional<StopSignals> stop;
+  try {
+    stop.emplace();
+  } catch (const std::system_error& failure) {
+    complain(std::string("cannot run the workers: ") + failure.what());
+    return kStatusFailed;
+  }
   ResultFile out(options.results_path);
   std::string error;
   if (!out.open(start.append, error)) {
@@ -311,7 +319,8 @@ int sweep_grid(const DesignGrid& grid, const GridMark& mark, const ResultLayout&
   const std::uint64_t designs = shard.count(grid.size());
   SweepRecord record(grid, shard, layout, out, start, designs - start.earlier.taken());
   const std::optional<ComputeEnd> end =
-      compute_designs(grid, shard, start, options.workers, options.exact, options.drop, record);
+      compute_designs(grid, shard, start, options.workers, options.exact, options.drop, *stop,
+                      record);
   if (!end) {
     // The rows of an earlier run stay for another try.
     if (start.append)

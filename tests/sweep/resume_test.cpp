@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <ostream>
@@ -200,6 +201,37 @@ TEST(Resume, AfterCancelsOfTheWholeJobGivesTheUninterruptedRun) {
     EXPECT_EQ(results.find(",error,"), std::string::npos) << "a stopped worker is no result";
     expect_resumed(cancelled.files, kLongGrid, whole_rows(results));
   }
+}
+
+// A cancel that comes once the last design is computed, while the sweep writes its
+// summary to a log whose reader fell behind: the results are complete and in place,
+// and the sweep ends as a whole run ends, with status 0 and its summary; it is not
+// ended by the signal halfway through its last words.
+TEST(Cancel, AfterTheLastDesignStopsNothing) {
+  std::string work_dir;
+  SweepInvocation invocation{{{"d.csv", kShortGrid}}, {}, {"-j", "2", "-o", "r.csv", "d.csv"}};
+  invocation.stderr_on_full_pipe = true;
+  invocation.interrupt_process_group = true;
+  invocation.interrupt_after_seconds = 0.001;
+  invocation.prepare = [&work_dir](const std::string& dir) { work_dir = dir; };
+  bool sent = false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  invocation.meddle = [&](int sweep) {
+    // The result file is renamed into place before the summary is written; the pipe
+    // being full, the sweep waits in that write.
+    if (!std::filesystem::exists(work_dir + "/r.csv"))
+      return std::chrono::steady_clock::now() < deadline;
+    ::kill(-sweep, SIGTERM);
+    sent = true;
+    return false;
+  };
+  const SweepOutcome outcome = run_sweep_binary(invocation);
+  ASSERT_TRUE(sent) << "the results were in place while the sweep still ran";
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.files.at("r.csv"), uninterrupted(kShortGrid));
+  EXPECT_EQ(outcome.files.count("r.csv.partial"), 0u);
+  EXPECT_EQ(lines_of(outcome.err).size(), 2u) << "the summary alone: " << outcome.err;
+  EXPECT_EQ(outcome.err.rfind("23 designs: ", 0), 0u) << outcome.err;
 }
 
 // The kernel's out-of-memory killer takes one worker, by SIGKILL, in the middle of its

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -31,11 +32,29 @@ std::string file_text(const fs::path& path) {
   return text.str();
 }
 
-// The controlling side of a pseudo-terminal and the name of its other side.
+// The controlling side of a pseudo-terminal and the name of its other side; or a pipe
+// that stands in for standard error, filled with `filler` bytes before the run.
 struct Terminal {
   int master = -1;
   std::string slave_name;
+  int pipe_write = -1;
+  std::size_t filler = 0;
 };
+
+Terminal open_full_pipe() {
+  int ends[2];
+  if (::pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error("no pipe");
+  Terminal t;
+  t.master = ends[0];
+  t.pipe_write = ends[1];
+  ::fcntl(ends[1], F_SETFL, O_NONBLOCK);
+  const char block[512] = {};
+  for (ssize_t n; (n = ::write(ends[1], block, sizeof block)) > 0;) t.filler += n;
+  for (ssize_t n; (n = ::write(ends[1], block, 1)) > 0;) t.filler += n;
+  ::fcntl(ends[1], F_SETFL, 0);
+  ::fcntl(ends[0], F_SETFL, O_NONBLOCK);
+  return t;
+}
 
 Terminal open_terminal() {
   Terminal t;
@@ -61,7 +80,8 @@ bool own_group(const SweepInvocation& invocation) {
       ::open(invocation.standard_output.empty() ? out.c_str() : invocation.standard_output.c_str(),
              O_WRONLY | O_CREAT | O_TRUNC, 0666);
   ::dup2(out_fd, STDOUT_FILENO);
-  const int err_fd = invocation.stderr_on_terminal
+  const int err_fd = invocation.stderr_on_full_pipe ? terminal.pipe_write
+                     : invocation.stderr_on_terminal
                          ? ::open(terminal.slave_name.c_str(), O_RDWR | O_NOCTTY)
                          : ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
   ::dup2(err_fd, STDERR_FILENO);
@@ -91,7 +111,7 @@ void drain(const Terminal& terminal, std::string& into, int ms) {
     return;
   }
   pollfd p{terminal.master, POLLIN, 0};
-  while (::poll(&p, 1, ms) > 0 && (p.revents & POLLIN) != 0) {
+  while (::poll(&p, 1, ms) > 0 && (p.revents & (POLLIN | POLLHUP)) != 0) {
     char block[4096];
     const ssize_t n = ::read(terminal.master, block, sizeof block);
     if (n <= 0) return;
@@ -108,7 +128,7 @@ int wait_for(pid_t child, const SweepInvocation& invocation, const fs::path& wor
   for (;;) {
     int status = 0;
     if (::waitpid(child, &status, WNOHANG) == child) {
-      drain(terminal, terminal_text, 0);
+      drain(terminal, terminal_text, terminal.pipe_write >= 0 ? 1000 : 0);
       return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
@@ -138,7 +158,10 @@ int wait_for(pid_t child, const SweepInvocation& invocation, const fs::path& wor
       ::usleep(1000);
       continue;
     }
-    drain(terminal, terminal_text, 5);
+    if (invocation.stderr_on_full_pipe && !interrupted)
+      ::usleep(5000);
+    else
+      drain(terminal, terminal_text, 5);
   }
 }
 
@@ -153,7 +176,9 @@ SweepOutcome run_sweep_binary(const SweepInvocation& invocation) {
   for (const std::string& name : invocation.directories) fs::create_directory(work / name);
   const fs::path out = temp.path() / "stdout";
   const fs::path err = temp.path() / "stderr";
-  const Terminal terminal = invocation.stderr_on_terminal ? open_terminal() : Terminal{};
+  Terminal terminal = invocation.stderr_on_full_pipe ? open_full_pipe()
+                      : invocation.stderr_on_terminal ? open_terminal()
+                                                      : Terminal{};
   std::string program = VIMTAK_SWEEP_BINARY;
   if (invocation.unprivileged) {
     const fs::path bin = temp.path() / "bin";
@@ -167,12 +192,17 @@ SweepOutcome run_sweep_binary(const SweepInvocation& invocation) {
   const pid_t child = ::fork();
   if (child == 0) exec_sweep(invocation, program, work, out, err, terminal);
   if (own_group(invocation)) ::setpgid(child, child);
+  if (terminal.pipe_write >= 0) ::close(terminal.pipe_write);
+  terminal.pipe_write = terminal.pipe_write >= 0 ? 0 : -1;  // a pipe, for the reader
   SweepOutcome outcome;
   std::string terminal_text;
   outcome.status = wait_for(child, invocation, work, terminal, terminal_text);
   if (terminal.master >= 0) ::close(terminal.master);
   outcome.out = file_text(out);
-  outcome.err = invocation.stderr_on_terminal ? terminal_text : file_text(err);
+  if (invocation.stderr_on_full_pipe)
+    outcome.err = terminal_text.substr(std::min(terminal.filler, terminal_text.size()));
+  else
+    outcome.err = invocation.stderr_on_terminal ? terminal_text : file_text(err);
   for (const auto& entry : fs::directory_iterator(work)) {
     if (entry.is_regular_file())
       outcome.files[entry.path().filename().string()] = file_text(entry.path());

@@ -16,6 +16,10 @@ struct SweepInvocation {
   std::vector<std::string> directories;      // made before the run
   std::vector<std::string> arguments;
   bool stderr_on_terminal = false;  // a pseudo-terminal instead of a file
+  // Standard error is a pipe filled to the brim, whose reader begins to read only once
+  // the interrupt has been sent: a log reader that fell behind. The program's first
+  // write to it blocks until then.
+  bool stderr_on_full_pipe = false;
   // Standard output goes to this file (such as /dev/full) instead of being captured.
   std::string standard_output{};
   double interrupt_after_seconds = 0;  // > 0: SIGINT to the program after that long
@@ -32,7 +36,7 @@ struct SweepInvocation {
   // > 0: SIGKILL after that long to the program and its workers (its process group, as
   // a batch scheduler ends a job).
   double kill_after_seconds = 0;
-  double timeout_seconds = 120;
+  double timeout_seconds = VIMTAK_RUN_TIMEOUT_SECONDS;
   // A file-size limit in bytes (ulimit -f) for the program, SIGXFSZ at its default.
   std::optional<long> file_size_limit{};
   // Runs a copy of the program as the unprivileged user 65534 (when the tests run as
