@@ -165,6 +165,32 @@ TEST(WheelLoadLabel, NoOverlayCrossesIt) {
   expect_labels_clear(svg);
 }
 
+// A point number is drawn too. The leg bent by hand so that points 2 and 3 stand
+// about the arrow's tail, on a lattice over the label's first places (point 3 to the
+// left or right of point 2 at its height): wherever a number stands, the label keeps
+// clear of it. (No leg of 20,000 designs drawn at random brought a number there.)
+TEST(WheelLoadLabel, NoPointNumberUnderIt) {
+  const LegPicture small =
+      picture_of(std::get<LegReport>(read_report(testing::fixture_bytes("small.report"))));
+  const MmPoint axle = small.deflected[0];
+  int drawn = 0;
+  for (double dx = -24; dx <= 24; dx += 4) {
+    for (double dy = -130; dy <= 0; dy += 3) {
+      for (const double beside : {-80.0, -40.0, 40.0, 80.0}) {
+        LegPicture picture = small;
+        picture.deflected[1] = {axle.x + dx, axle.y + dy};
+        picture.deflected[2] = {axle.x + dx + beside, axle.y + dy};
+        SCOPED_TRACE("point 2 at " + std::to_string(dx) + ", " + std::to_string(dy) +
+                     " mm from the axle, point 3 " + std::to_string(beside) + " mm beside it");
+        expect_labels_clear(testing::parse_xml(leg_svg(picture)));
+        ++drawn;
+        if (::testing::Test::HasFailure()) return;  // one picture's failures are enough to read
+      }
+    }
+  }
+  EXPECT_EQ(drawn, 13 * 44 * 4);
+}
+
 // Designs drawn at random over the dialog's ranges, every material and both landing
 // cases; those that fold over have no picture.
 TEST(WheelLoadLabel, NoLineCrossesItInRandomDesigns) {
