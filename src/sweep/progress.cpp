@@ -5,11 +5,19 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
+
+#include "core/descriptor_io.h"
 
 namespace vimtak::sweep {
 namespace {
 
 constexpr auto kRefresh = std::chrono::milliseconds(200);
+
+double seconds_since(std::chrono::steady_clock::time_point start,
+                     std::chrono::steady_clock::time_point now) {
+  return std::chrono::duration<double>(now - start).count();
+}
 
 std::string rate_text(double per_second) {
   char text[32];
@@ -40,25 +48,38 @@ std::string progress_text(std::uint64_t done, std::uint64_t total, double second
   return text;
 }
 
-ProgressLine::ProgressLine(int fd, std::uint64_t total)
-    : fd_(fd), enabled_(::isatty(fd) == 1), total_(total) {}
+ProgressLine::ProgressLine(int fd, std::uint64_t total, std::function<Clock::time_point()> now)
+    : fd_(fd), terminal_(::isatty(fd) == 1), total_(total), now_(std::move(now)), start_(now_()) {}
 
 void ProgressLine::update(std::uint64_t done) {
-  const Clock::time_point now = Clock::now();
-  if (!enabled_ || (shown_ && now - last_shown_ < kRefresh)) return;
+  const Clock::time_point now = now_();
+  if (!terminal_) {
+    if (now - (shown_ ? last_shown_ : start_) >= kLogInterval) log(done, now);
+    return;
+  }
+  if (shown_ && now - last_shown_ < kRefresh) return;
   last_shown_ = now;
-  show(progress_text(done, total_, std::chrono::duration<double>(now - start_).count()));
+  // Back to the start of the line, the text, then erase whatever the last one left.
+  show("\r" + progress_text(done, total_, seconds_since(start_, now)) + "\x1b[K");
 }
 
-void ProgressLine::clear() {
-  if (enabled_ && shown_) show("");
+void ProgressLine::finish(std::uint64_t done) {
+  if (shown_) {
+    if (terminal_)
+      show("\r\x1b[K");
+    else
+      log(done, now_());
+  }
   shown_ = false;
 }
 
-void ProgressLine::show(const std::string& text) {
-  // Back to the start of the line, the text, then erase whatever the last one left.
-  const std::string line = "\r" + text + "\x1b[K";
-  if (::write(fd_, line.data(), line.size()) < 0) enabled_ = false;
+void ProgressLine::log(std::uint64_t done, Clock::time_point now) {
+  last_shown_ = now;
+  show(progress_text(done, total_, seconds_since(start_, now)) + "\n");
+}
+
+void ProgressLine::show(const std::string& line) {
+  if (enabled_ && write_all(fd_, line.data(), line.size()) != 0) enabled_ = false;
   shown_ = true;
 }
 

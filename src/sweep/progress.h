@@ -1,12 +1,15 @@
 // The progress line of a sweep: designs done of all, the rate and the time left.
 //
-// progress_text composes the line; ProgressLine keeps it up to date on a terminal,
-// rewriting it in place at most five times a second, and does nothing at all when its
-// descriptor is not a terminal.
+// progress_text composes the line; ProgressLine keeps it up to date. On a terminal it
+// rewrites the line in place at most five times a second and removes it at the end.
+// Anywhere else (a file, a pipe: a batch job's log) it writes a line of its own every
+// kLogInterval, and at the end one more with the last count; a run that ends before
+// the first interval writes nothing, so that its log holds only what follows.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace vimtak::sweep {
@@ -18,24 +21,32 @@ std::string progress_text(std::uint64_t done, std::uint64_t total, double second
 // "48 s", "1 min 48 s", "2 h 05 min".
 std::string duration_text(double seconds);
 
+// How often a log gets a progress line.
+inline constexpr std::chrono::seconds kLogInterval{10};
+
 class ProgressLine {
  public:
-  ProgressLine(int fd, std::uint64_t total);
+  using Clock = std::chrono::steady_clock;
+  // `now` reads the time; the run starts at its first reading.
+  ProgressLine(int fd, std::uint64_t total, std::function<Clock::time_point()> now = Clock::now);
   ProgressLine(const ProgressLine&) = delete;
   ProgressLine& operator=(const ProgressLine&) = delete;
 
   void update(std::uint64_t done);
-  // Removes the line, so that what follows starts on a clean line.
-  void clear();
+  // The run has ended with `done` designs: a terminal's line is removed, so that what
+  // follows starts on a clean line; a log that has progress lines gets the last one.
+  void finish(std::uint64_t done);
 
  private:
-  using Clock = std::chrono::steady_clock;
   void show(const std::string& text);
+  void log(std::uint64_t done, Clock::time_point now);
 
   int fd_;
-  bool enabled_;
+  bool terminal_;
+  bool enabled_ = true;  // until a write fails
   std::uint64_t total_;
-  Clock::time_point start_ = Clock::now();
+  std::function<Clock::time_point()> now_;
+  Clock::time_point start_;
   Clock::time_point last_shown_{};
   bool shown_ = false;
 };

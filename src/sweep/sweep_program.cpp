@@ -188,7 +188,8 @@ class SweepRecord {
   void tick() { progress_.update(computed_); }
   // The 1-based grid number of the design at `position` within the shard.
   std::uint64_t design_number(std::uint64_t position) const { return shard_.design(position) + 1; }
-  void end_progress() { progress_.clear(); }
+  // The progress line's end, before the summary or a message.
+  void end_progress() { progress_.finish(computed_); }
   void keep_waiting_rows() { rows_.write_waiting(); }
   const SweepSummary& summary() const { return summary_; }
 
@@ -261,7 +262,6 @@ std::string end_text(const tool::ChildEnd& end) {
 // Completes the result file after the pool and gives the exit status.
 int finish_sweep(const ComputeEnd& end, std::uint64_t designs, SweepRecord& record,
                  ResultFile& out) {
-  record.end_progress();
   const std::uint64_t finished = record.summary().finished();
   const PoolEnd::Kind kind = end.pool.kind;
   if (kind != PoolEnd::Kind::Completed) {
@@ -269,7 +269,9 @@ int finish_sweep(const ComputeEnd& end, std::uint64_t designs, SweepRecord& reco
     out.write(cut_short_line(finished, designs));
   }
   std::string error;
-  if (!out.close(error)) {
+  const bool closed = out.close(error);
+  record.end_progress();
+  if (!closed) {
     complain("cannot write " + out.path() + ": " + error +
              (out.write_failed() && out.path() != "-"
                   ? "; the rows written so far are kept in " + out.partial_path() +

@@ -5,8 +5,8 @@
 // of the grid prints one message on standard error and gives exit status 2. Then it
 // computes every design of the grid (or of its shard) in the worker pool, writes the
 // result rows in design order as they become ready, shows the progress on standard
-// error when that is a terminal, and ends with the summary on standard error and
-// status 0.
+// error (sweep/progress.h: a line rewritten on a terminal, a line every 10 s in a log),
+// and ends with the summary on standard error and status 0.
 //
 // SIGINT (Ctrl-C), SIGTERM or SIGHUP stops the workers; the rows already finished are
 // kept and the file's last line says that the run was cut short; the exit status is

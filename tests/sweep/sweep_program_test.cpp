@@ -9,9 +9,11 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <regex>
@@ -760,7 +762,9 @@ TEST(Summary, SaysPlainlyWhenNoDesignHolds) {
             "No design has a margin of at least 1 in the operational landing case.\n");
 }
 
-TEST(Progress, ShownOnATerminalOnly) {
+// On a terminal the line is rewritten in place and wiped before the summary; a short
+// run's log (standard error a file) holds the summary alone.
+TEST(Progress, OnATerminalRewrittenInPlaceAndInAShortRunsLogNotAtAll) {
   const std::string designs = design_file({"1,600,10,2,3,20:30:1,12,50:70:10,40"});
   SweepInvocation on_terminal{{{"d.csv", designs}}, {}, {"-j", "2", "d.csv"}};
   on_terminal.stderr_on_terminal = true;
@@ -774,6 +778,54 @@ TEST(Progress, ShownOnATerminalOnly) {
   const SweepOutcome silent = run_sweep_binary({{{"d.csv", designs}}, {}, {"-j", "2", "d.csv"}});
   EXPECT_EQ(silent.err.find('\r'), std::string::npos) << silent.err;
   EXPECT_EQ(silent.err.find(" / 33"), std::string::npos) << silent.err;
+}
+
+// A batch job's log: standard error a file. A run that outlasts the interval between
+// two log lines (here a job suspended and resumed: its whole process group stopped
+// with SIGSTOP, as a scheduler suspends a job, and continued) gets a progress line of
+// its own on the way and one with the last count once the results are in place, then
+// the summary.
+TEST(Progress, ALogGetsALineAfterTheIntervalAndOneAtTheEnd) {
+  using Clock = std::chrono::steady_clock;
+  SweepInvocation invocation{
+      {{"d.csv", design_file({"1,600,10,2,3,15:35:0.5,12,40:50:1,40"})}}, {}, {"-j", "2", "d.csv"}};
+  std::string work_dir;
+  invocation.prepare = [&work_dir](const std::string& dir) { work_dir = dir; };
+  invocation.interrupt_after_seconds = 0.01;
+  invocation.interrupt_process_group = true;
+  std::optional<Clock::time_point> stopped;
+  bool continued = false;
+  invocation.meddle = [&](int sweep) {
+    if (!stopped) {
+      // A few rows first, so that the line has a rate.
+      std::ifstream partial(work_dir + "/d.results.csv.partial");
+      const std::string text((std::istreambuf_iterator<char>(partial)), {});
+      if (std::count(text.begin(), text.end(), '\n') < 4) return true;
+      ::kill(-sweep, SIGSTOP);
+      stopped = Clock::now();
+      return true;
+    }
+    if (Clock::now() - *stopped < std::chrono::milliseconds(10'500)) return true;
+    ::kill(-sweep, SIGCONT);
+    continued = true;
+    return false;
+  };
+  const SweepOutcome outcome = run_sweep_binary(invocation);
+  ASSERT_TRUE(continued) << "stopped for 10.5 s while the run lasted";
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  const std::vector<std::string> lines = lines_of(outcome.err);
+  ASSERT_GE(lines.size(), 4u) << outcome.err;
+  static const std::regex kOnTheWay(R"(([0-9]+) / 451 designs, [0-9.]+ per second, .+ left)");
+  for (std::size_t i = 0; i + 3 < lines.size(); ++i) {
+    std::smatch found;
+    ASSERT_TRUE(std::regex_match(lines[i], found, kOnTheWay)) << lines[i];
+    EXPECT_LT(std::stoi(found[1]), 451) << "written on the way: " << lines[i];
+  }
+  EXPECT_TRUE(std::regex_match(lines[lines.size() - 3],
+                               std::regex(R"(451 / 451 designs, [0-9.]+ per second, 0 s left)")))
+      << outcome.err;
+  EXPECT_EQ(lines[lines.size() - 2].rfind("451 designs: ", 0), 0u) << outcome.err;
+  EXPECT_EQ(lines.back().find(" / 451"), std::string::npos) << outcome.err;
 }
 
 // Started under nohup, the sweep goes on through a hang-up of its terminal, which
