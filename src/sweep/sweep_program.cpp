@@ -196,7 +196,8 @@ class SweepRecord {
  private:
   void count(std::uint64_t position, const DesignResult& result, const InputTexts& texts) {
     const std::uint64_t index = shard_.design(position);
-    summary_.add(index, grid_.line_of(index), grid_.design(index), texts, result);
+    summary_.add(index, grid_.line_of(index), {grid_.design(index), grid_.overrides(index)}, texts,
+                 result);
   }
 
   const DesignGrid& grid_;
@@ -371,8 +372,8 @@ int resume_grid(const DesignGrid& grid, const GridMark& mark, const ResultLayout
   RunStart start;
   const auto count_kept = [&](std::uint64_t position, const DesignResult& result) {
     const std::uint64_t index = options.shard.design(position);
-    start.summary.add(index, grid.line_of(index), grid.design(index), grid.input_texts(index),
-                      result);
+    start.summary.add(index, grid.line_of(index), {grid.design(index), grid.overrides(index)},
+                      grid.input_texts(index), result);
   };
   EarlierReading reading = read_earlier_rows(partial, mark, layout, grid, count_kept);
   if (!reading.refusal.empty()) {

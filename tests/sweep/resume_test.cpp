@@ -230,7 +230,9 @@ TEST(Cancel, AfterTheLastDesignStopsNothing) {
   ASSERT_EQ(outcome.status, 0) << outcome.err;
   EXPECT_EQ(outcome.files.at("r.csv"), uninterrupted(kShortGrid));
   EXPECT_EQ(outcome.files.count("r.csv.partial"), 0u);
-  EXPECT_EQ(lines_of(outcome.err).size(), 2u) << "the summary alone: " << outcome.err;
+  EXPECT_EQ(lines_of(outcome.err).size(), 6u)
+      << "the summary alone: the counts and a line for each of the grid's five aircraft: "
+      << outcome.err;
   EXPECT_EQ(outcome.err.rfind("23 designs: ", 0), 0u) << outcome.err;
 }
 

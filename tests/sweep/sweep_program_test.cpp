@@ -718,7 +718,11 @@ TEST(Output, AFailedRunLeavesAnExistingResultFileAsItWas) {
   }
 }
 
-TEST(Summary, CountsTheEndingsAndNamesTheLightestDesignThatHolds) {
+// The grid holds four aircraft with their materials: the operational landing in steel
+// (parmat 3) and in carbon fibre (4) on line 2, the maximum-work case in carbon fibre
+// on line 3, and a material the program does not know (7) on line 4. The lightest
+// design that holds of each, as the result file has it.
+TEST(Summary, CountsTheEndingsAndNamesTheLightestDesignOfEachAircraft) {
   const SweepOutcome outcome = run_sweep_binary(
       {{{"d.csv", design_file({"1,600,10,2,3:4:1,16:40:4,12,40:120:20,40",
                                "0,600,10,2,4,35,20,60,40", "1,600,10,2,7,20,12,60,40"})}},
@@ -727,31 +731,49 @@ TEST(Summary, CountsTheEndingsAndNamesTheLightestDesignThatHolds) {
   ASSERT_EQ(outcome.status, 0) << outcome.err;
   const ResultTable table(outcome.files.at("d.results.csv"));
   std::map<std::string, int> endings;
-  std::size_t lightest = table.size();
+  std::vector<std::string> aircraft;            // in the order of their first design
+  std::map<std::string, std::size_t> lightest;  // of those that have a design that holds
   for (std::size_t i = 0; i < table.size(); ++i) {
     ++endings[table.at(i, "ending")];
+    std::string key;
+    for (const char* name : {"prpos", "gs", "skr", "po", "parmat"})
+      key += (key.empty() ? "" : " ") + std::string(name) + "=" + table.at(i, name);
+    if (std::find(aircraft.begin(), aircraft.end(), key) == aircraft.end()) aircraft.push_back(key);
     const bool holds = table.at(i, "ending") == "converged" && table.at(i, "prpos") == "1" &&
                        number(table.at(i, "eta")) >= 1;
-    if (holds && (lightest == table.size() ||
-                  number(table.at(i, "gres")) < number(table.at(lightest, "gres"))))
-      lightest = i;
+    if (holds && (lightest.count(key) == 0 ||
+                  number(table.at(i, "gres")) < number(table.at(lightest[key], "gres"))))
+      lightest[key] = i;
   }
-  ASSERT_LT(lightest, table.size()) << "the grid holds a design with a margin of at least 1";
+  ASSERT_EQ(aircraft.size(), 4u);
+  ASSERT_EQ(lightest.size(), 1u) << "carbon fibre holds, steel does not";
   const std::vector<std::string> lines = lines_of(outcome.err);
-  ASSERT_EQ(lines.size(), 2u) << outcome.err;
+  ASSERT_EQ(lines.size(), 1 + aircraft.size()) << outcome.err;
   EXPECT_EQ(lines[0], std::to_string(table.size()) +
                           " designs: " + std::to_string(endings["converged"]) + " converged, " +
                           std::to_string(endings["not-converged"]) + " not-converged, " +
                           std::to_string(endings["fold-over"]) + " fold-over, " +
                           std::to_string(endings["error"]) + " error");
-  EXPECT_NE(
-      lines[1].find("Lightest design with a margin of at least 1 (operational landing): "
-                    "design " +
-                    table.at(lightest, "design") + ", line 2, prpos=1 gs=600 skr=10 po=2 parmat=" +
-                    table.at(lightest, "parmat") + " deln=" + table.at(lightest, "deln") +
-                    " delk=12 bn=" + table.at(lightest, "bn") + " bk=40;"),
-      std::string::npos)
-      << lines[1];
+  for (std::size_t a = 0; a < aircraft.size(); ++a) {
+    const std::string& line = lines[1 + a];
+    const std::string& key = aircraft[a];
+    if (lightest.count(key) == 0) {
+      EXPECT_EQ(line, "No design of " + key +
+                          (key.starts_with("prpos=0")
+                               ? " has a margin: in the maximum-work case there is none."
+                               : " has a margin of at least 1 in the operational landing case."));
+      continue;
+    }
+    const std::size_t i = lightest.at(key);
+    EXPECT_EQ(
+        line.rfind("Lightest design with a margin of at least 1 (operational landing): "
+                   "design " +
+                       table.at(i, "design") + ", line 2, " + key + " deln=" + table.at(i, "deln") +
+                       " delk=12 bn=" + table.at(i, "bn") + " bk=40; spring mass ",
+                   0),
+        0u)
+        << line;
+  }
 }
 
 TEST(Summary, SaysPlainlyWhenNoDesignHolds) {
@@ -759,7 +781,23 @@ TEST(Summary, SaysPlainlyWhenNoDesignHolds) {
       {{{"d.csv", design_file({kTypical, "0,600,10,2,4,35,20,60,40"})}}, {}, {"d.csv"}});
   EXPECT_EQ(outcome.err,
             "2 designs: 2 converged, 0 not-converged, 0 fold-over, 0 error\n"
-            "No design has a margin of at least 1 in the operational landing case.\n");
+            "No design of prpos=1 gs=600 skr=10 po=2 parmat=3 has a margin of at least 1 in the "
+            "operational landing case.\n"
+            "No design of prpos=0 gs=600 skr=10 po=2 parmat=4 has a margin: in the maximum-work "
+            "case there is none.\n");
+}
+
+// README's example study ends with the summary that README quotes, line for line.
+TEST(Summary, OfTheExampleStudyIsTheOneReadmeShows) {
+  const SweepOutcome outcome = run_sweep_binary(
+      {{{"d.csv", file_text(std::string(VIMTAK_EXAMPLES_DIR) + "/thickness_width.csv")}},
+       {},
+       {"d.csv"}});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  std::string quoted;
+  for (const std::string& line : lines_of(outcome.err)) quoted += "\n    " + line;
+  ASSERT_EQ(lines_of(outcome.err).size(), 3u) << "two aircraft: " << outcome.err;
+  EXPECT_NE(file_text(VIMTAK_README).find(quoted + "\n"), std::string::npos) << outcome.err;
 }
 
 // On a terminal the line is rewritten in place and wiped before the summary; a short
