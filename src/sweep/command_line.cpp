@@ -50,126 +50,112 @@ bool takes_next_as_value(std::string_view word) {
 // The arguments with a value joined to -j or -o ("-j8") split into two words; a "-"
 // before "--" that is no option's value is no file name but an option the sweep does
 // not know.
-struct Words {
+tool::Result<std::vector<std::string_view>> split_words(
+    const std::vector<std::string_view>& arguments) {
   std::vector<std::string_view> words;
-  std::string error;
-};
-
-Words split_words(const std::vector<std::string_view>& arguments) {
-  Words split;
   bool options_ended = false;
   for (const std::string_view word : arguments) {
-    const bool a_value = !split.words.empty() && takes_next_as_value(split.words.back());
+    const bool a_value = !words.empty() && takes_next_as_value(words.back());
     if (!options_ended && !a_value && word == "--") options_ended = true;
-    if (!options_ended && !a_value && word == "-") {
-      split.error = "unknown option -";
-      return split;
-    }
+    if (!options_ended && !a_value && word == "-")
+      return tool::Outcome::bad_input("unknown option -");
     if (!options_ended && !a_value && word.size() > 2 &&
         (word.starts_with("-j") || word.starts_with("-o")) && word[2] != '=') {
-      split.words.push_back(word.substr(0, 2));
-      split.words.push_back(word.substr(2));
+      words.push_back(word.substr(0, 2));
+      words.push_back(word.substr(2));
     } else {
-      split.words.push_back(word);
+      words.push_back(word);
     }
   }
-  return split;
+  return words;
+}
+
+tool::Outcome refused(std::string message) {
+  return tool::Outcome::bad_input(std::move(message));
 }
 
 class Parser {
  public:
   Parser(const std::vector<std::string_view>& arguments, int default_workers)
       : arguments_(arguments) {
-    line_.options.workers = default_workers;
-    line_.options.max_designs = kDefaultDesignLimit;
+    options_.workers = default_workers;
+    options_.max_designs = kDefaultDesignLimit;
   }
 
-  CommandLine parse() {
-    const Words split = split_words(arguments_);
-    if (!split.error.empty()) return refused(split.error);
-    const tool::Result<tool::ParsedCommandLine> parsed = tool::parse_options(split.words, kOptions);
-    if (!parsed) return refused(parsed.outcome().message());
-    SweepOptions& o = line_.options;
+  tool::Result<SweepOptions> parse() {
+    const tool::Result<std::vector<std::string_view>> split = split_words(arguments_);
+    if (!split) return split.outcome();
+    const tool::Result<tool::ParsedCommandLine> parsed = tool::parse_options(*split, kOptions);
+    if (!parsed) return parsed.outcome();
+    SweepOptions& o = options_;
     o.help = parsed->has("--help");
     o.version = parsed->has("--version");
-    if (o.help || o.version) return line_;
+    if (o.help || o.version) return options_;
     o.exact = parsed->has("--exact");
     o.drop = parsed->has("--drop");
     for (const tool::GivenOption& given : parsed->options) {
-      if (!take(given)) return line_;
+      if (tool::Outcome taken = take(given); !taken) return taken;
     }
     for (const std::string_view operand : parsed->operands) o.merge_inputs.emplace_back(operand);
-    if (o.merge)
-      check_merge();
-    else if (o.merge_inputs.size() > 1)
-      line_.error = "more than one design file given";
-    else if (o.merge_inputs.empty())
-      line_.error = "no design file given";
-    else
-      o.designs_path = o.merge_inputs.front();
-    if (line_.error.empty() && !o.merge && o.results_path.empty())
-      o.results_path = default_results_path(o.designs_path);
-    return line_;
+    if (o.merge) {
+      if (tool::Outcome checked = check_merge(); !checked) return checked;
+      return options_;
+    }
+    if (o.merge_inputs.size() > 1) return refused("more than one design file given");
+    if (o.merge_inputs.empty()) return refused("no design file given");
+    o.designs_path = o.merge_inputs.front();
+    if (o.results_path.empty()) o.results_path = default_results_path(o.designs_path);
+    return options_;
   }
 
  private:
-  CommandLine refused(std::string message) {
-    line_.error = std::move(message);
-    return line_;
-  }
-
-  // One option of the command line; false when it is refused.
-  bool take(const tool::GivenOption& given) {
+  // One option of the command line.
+  tool::Outcome take(const tool::GivenOption& given) {
     const std::string value = given.value.value_or("");
     const std::string_view name = given.name;
     if (name == "-j") {
       const std::optional<std::uint64_t> n = positive_number(value, kMostWorkers);
-      if (!n) return refuse("-j needs a whole number from 1 to " + std::to_string(kMostWorkers));
-      line_.options.workers = static_cast<int>(*n);
+      if (!n) return refused("-j needs a whole number from 1 to " + std::to_string(kMostWorkers));
+      options_.workers = static_cast<int>(*n);
       workers_given_ = true;
     } else if (name == "--max") {
       const std::optional<std::uint64_t> n = positive_number(value, UINT64_MAX);
-      if (!n) return refuse("--max needs a whole number from 1 to " + std::to_string(UINT64_MAX));
-      line_.options.max_designs = *n;
+      if (!n) return refused("--max needs a whole number from 1 to " + std::to_string(UINT64_MAX));
+      options_.max_designs = *n;
       max_given_ = true;
     } else if (name == "--shard") {
       const std::optional<Shard> shard = read_shard(value);
-      if (!shard) return refuse("--shard needs K/N, two whole numbers with 1 <= K <= N");
-      line_.options.shard = *shard;
+      if (!shard) return refused("--shard needs K/N, two whole numbers with 1 <= K <= N");
+      options_.shard = *shard;
       shard_given_ = true;
     } else if (name == "-o" || name == "--resume" || name == "--merge") {
       return take_output(name, value, name != "-o");
     }
-    return true;
-  }
-
-  bool refuse(std::string message) {
-    line_.error = std::move(message);
-    return false;
+    return tool::Outcome::ok();
   }
 
   // -o FILE, --resume RESULTS or --merge OUT: the one result file of the run.
-  bool take_output(std::string_view name, const std::string& value, bool file_only) {
-    SweepOptions& o = line_.options;
-    if (file_only && value == "-") return refuse(std::string(name) + " needs a file name");
+  tool::Outcome take_output(std::string_view name, const std::string& value, bool file_only) {
+    SweepOptions& o = options_;
+    if (file_only && value == "-") return refused(std::string(name) + " needs a file name");
     if (!output_option_.empty())
-      return refuse(std::string(name) + " and " + output_option_ + " cannot be given together");
+      return refused(std::string(name) + " and " + output_option_ + " cannot be given together");
     output_option_ = name;
     o.results_path = value;
     o.resume = name == "--resume";
     o.merge = name == "--merge";
-    return true;
+    return tool::Outcome::ok();
   }
 
-  void check_merge() {
+  tool::Outcome check_merge() const {
     if (shard_given_ || workers_given_ || max_given_)
-      line_.error = "--merge takes no other option";
-    else if (line_.options.merge_inputs.empty())
-      line_.error = "--merge needs the files to join after OUT";
+      return refused("--merge takes no other option");
+    if (options_.merge_inputs.empty()) return refused("--merge needs the files to join after OUT");
+    return tool::Outcome::ok();
   }
 
   const std::vector<std::string_view>& arguments_;
-  CommandLine line_;
+  SweepOptions options_;
   bool shard_given_ = false;
   bool workers_given_ = false;
   bool max_given_ = false;
@@ -178,8 +164,8 @@ class Parser {
 
 }  // namespace
 
-CommandLine parse_command_line(const std::vector<std::string_view>& arguments,
-                               int default_workers) {
+tool::Result<SweepOptions> parse_command_line(const std::vector<std::string_view>& arguments,
+                                              int default_workers) {
   return Parser(arguments, default_workers).parse();
 }
 

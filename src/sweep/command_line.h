@@ -25,6 +25,7 @@
 
 #include "sweep/shard.h"
 #include "tool/options.h"
+#include "tool/outcome.h"
 
 namespace vimtak::sweep {
 
@@ -43,13 +44,10 @@ struct SweepOptions {
   bool version = false;
 };
 
-struct CommandLine {
-  SweepOptions options;  // meaningful when `error` is empty
-  std::string error;     // what is wrong with the command line, in a sentence
-};
-
-// `arguments` without the program name.
-CommandLine parse_command_line(const std::vector<std::string_view>& arguments, int default_workers);
+// `arguments` without the program name. A wrong command line is bad input, its message
+// a sentence saying what is wrong.
+tool::Result<SweepOptions> parse_command_line(const std::vector<std::string_view>& arguments,
+                                              int default_workers);
 
 std::string default_results_path(std::string_view designs_path);
 

@@ -6,6 +6,24 @@
 namespace vimtak::sweep {
 namespace {
 
+// A fault of the file, where it is.
+struct GridError {
+  int line = 0;
+  int column = 0;           // 0: the line as a whole
+  std::string column_name;  // the header's name of the column, when there is one
+  std::string message;
+};
+
+// The fault as a message naming the file, the line and the column.
+std::string describe(const GridError& error, std::string_view file_name) {
+  std::string text = std::string(file_name) + ", line " + std::to_string(error.line);
+  if (error.column > 0) {
+    text += ", column " + std::to_string(error.column);
+    if (!error.column_name.empty()) text += " (" + error.column_name + ")";
+  }
+  return text + ": " + error.message;
+}
+
 struct Line {
   int number = 0;
   std::string_view text;
@@ -313,29 +331,22 @@ int DesignGrid::line_of(std::uint64_t index) const {
   return row_of(index).line;
 }
 
-GridReading read_design_grid(std::string_view text, std::uint64_t max_designs) {
+tool::Result<DesignGrid> read_design_grid(std::string_view text, std::string_view file_name,
+                                          std::uint64_t max_designs) {
   GridBuilder builder;
   bool have_header = false;
   for (const Line& line : lines_of(text)) {
     if (trimmed(line.text).empty()) continue;
-    std::optional<GridError> error =
+    const std::optional<GridError> error =
         have_header ? builder.add_row(line, max_designs) : builder.read_header(line);
-    if (error) return {{}, std::move(error)};
+    if (error) return tool::Outcome::bad_input(describe(*error, file_name));
     have_header = true;
   }
   if (!have_header)
-    return {{},
-            GridError{1, 0, {}, "the file is empty; it needs a header naming " + column_list()}};
-  return {std::move(builder.grid), std::nullopt};
-}
-
-std::string describe(const GridError& error, std::string_view file_name) {
-  std::string text = std::string(file_name) + ", line " + std::to_string(error.line);
-  if (error.column > 0) {
-    text += ", column " + std::to_string(error.column);
-    if (!error.column_name.empty()) text += " (" + error.column_name + ")";
-  }
-  return text + ": " + error.message;
+    return tool::Outcome::bad_input(describe(
+        GridError{1, 0, {}, "the file is empty; it needs a header naming " + column_list()},
+        file_name));
+  return std::move(builder.grid);
 }
 
 }  // namespace vimtak::sweep

@@ -22,8 +22,8 @@
 // fastest, like nested loops written from left to right.
 //
 // Reading either gives the whole grid or the first fault, with its line (1-based,
-// counting every line of the file) and its column (1-based position in the row; 0 when
-// the fault concerns the whole line). Nothing is expanded up front: a design is
+// counting every line of the file) and its column (1-based position in the row; none
+// named when the fault concerns the whole line). Nothing is expanded up front: a design is
 // computed from its number when asked for, so a grid of a million designs costs only
 // its rows.
 #pragma once
@@ -39,6 +39,7 @@
 #include "input/design_overrides.h"
 #include "input/readdata.h"
 #include "sweep/grid_cell.h"
+#include "tool/outcome.h"
 
 namespace vimtak::sweep {
 
@@ -58,13 +59,6 @@ std::string_view input_name(int input);
 // The text of each input of one design, in the order above; empty for an optional
 // input that the design file does not give.
 using InputTexts = std::array<std::string, kInputCount>;
-
-struct GridError {
-  int line = 0;
-  int column = 0;           // 0: the line as a whole
-  std::string column_name;  // the header's name of the column, when there is one
-  std::string message;
-};
 
 class DesignGrid {
  public:
@@ -104,18 +98,11 @@ class DesignGrid {
   char separator_ = ',';
 };
 
-struct GridReading {
-  DesignGrid grid;                 // meaningful when there is no error
-  std::optional<GridError> error;  // the first fault of the file
-};
-
-// Reads a whole design file. A grid of more than `max_designs` designs is a fault of
-// the row that passes the limit.
-GridReading read_design_grid(std::string_view text,
-                             std::uint64_t max_designs = kDefaultDesignLimit);
-
-// The fault as a message naming the file, the line and the column:
+// Reads a whole design file, `text`, called `file_name` in a message. A grid of more than
+// `max_designs` designs is a fault of the row that passes the limit. The first fault of
+// the file is bad input whose message names the file, the line and the column:
 // "designs.csv, line 3, column 5 (parmat): ...".
-std::string describe(const GridError& error, std::string_view file_name);
+tool::Result<DesignGrid> read_design_grid(std::string_view text, std::string_view file_name,
+                                          std::uint64_t max_designs = kDefaultDesignLimit);
 
 }  // namespace vimtak::sweep

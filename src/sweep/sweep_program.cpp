@@ -10,7 +10,6 @@
 #include <iterator>
 #include <optional>
 #include <string>
-#include <system_error>
 
 #include "core/descriptor_io.h"
 #include "core/replaced_file.h"
@@ -42,15 +41,20 @@ void complain(const std::string& text) {
 constexpr int kStatusFailed = tool::status(tool::ExitStatus::Failed);
 constexpr int kStatusBadInput = tool::status(tool::ExitStatus::BadInput);
 
-// The stop signals (tool::kStopSignals: Ctrl-C, a scheduler's cancel, a hang-up), while
-// it lives, make its descriptor readable (a pipe that the handler writes the signal's
-// number into) instead of ending the process. A signal that was ignored when the sweep
-// started stays ignored (a run under nohup goes on after a hang-up).
+// The stop signals (tool::kStopSignals: Ctrl-C, a scheduler's cancel, a hang-up), from
+// start() for as long as it lives, make its descriptor readable (a pipe that the handler
+// writes the signal's number into) instead of ending the process. A signal that was
+// ignored when the sweep started stays ignored (a run under nohup goes on after a
+// hang-up).
 class StopSignals {
  public:
-  StopSignals() {
+  StopSignals() = default;
+  // Makes the pipe and takes the signals over; a pipe that cannot be made (no descriptor
+  // left) is a failure of the system, and nothing is taken over.
+  tool::Outcome start() {
     if (pipe_above_standard_streams(pipe_) != 0)
-      throw std::system_error(errno, std::generic_category(), "pipe");
+      return tool::Outcome::system_error("cannot run the workers: pipe", errno);
+    started_ = true;
     // The handler must never block, whatever the pipe holds already.
     for (int end : pipe_) ::fcntl(end, F_SETFL, ::fcntl(end, F_GETFL) | O_NONBLOCK);
     write_end_ = pipe_[1];
@@ -63,8 +67,10 @@ class StopSignals {
         continue;
       ::sigaction(signal, &action, nullptr);
     }
+    return tool::Outcome::ok();
   }
   ~StopSignals() {
+    if (!started_) return;
     for (std::size_t i = 0; i < std::size(tool::kStopSignals); ++i)
       ::sigaction(tool::kStopSignals[i], &previous_[i], nullptr);
     write_end_ = -1;
@@ -93,6 +99,7 @@ class StopSignals {
 
   // One StopSignals exists at a time; its handler needs the pipe without an object.
   static inline volatile std::sig_atomic_t write_end_ = -1;
+  bool started_ = false;
   int pipe_[2] = {-1, -1};
   struct sigaction previous_[std::size(tool::kStopSignals)]{};
 };
@@ -220,37 +227,31 @@ struct ComputeEnd {
 std::optional<ComputeEnd> compute_designs(const DesignGrid& grid, const Shard& shard,
                                           const RunStart& start, int workers, bool exact, bool drop,
                                           const StopSignals& stop, SweepRecord& record) {
-  try {
-    PoolSetup setup;
-    setup.designs = shard.count(grid.size()) - start.earlier.taken();
-    setup.workers = workers;
-    if (exact)
-      setup.compute = drop ? run_design_exact_drop : run_design_exact;
-    else if (drop)
-      setup.compute = run_design_drop;
-    setup.stop_fd = stop.fd();
-    setup.on_tick = [&record] { record.tick(); };
-    std::uint64_t position = start.earlier.kept;  // the next position to hand out
-    const auto next_design = [&](std::uint64_t /*task*/) {
-      while (start.earlier.later.count(position) != 0) ++position;
-      const std::uint64_t at = position++;
-      const std::uint64_t index = shard.design(at);
-      return DesignTask{at, SweepDesign{grid.design(index), grid.overrides(index)}};
-    };
-    const tool::Result<PoolEnd> end = run_worker_pool(
-        setup, next_design,
-        [&record](std::uint64_t at, const DesignResult& result) { record.take(at, result); });
-    if (!end) {
-      record.end_progress();
-      complain(end.outcome().message());
-      return std::nullopt;
-    }
-    return ComputeEnd{*end, end->kind == PoolEnd::Kind::Stopped ? stop.received() : 0};
-  } catch (const std::system_error& failure) {
+  PoolSetup setup;
+  setup.designs = shard.count(grid.size()) - start.earlier.taken();
+  setup.workers = workers;
+  if (exact)
+    setup.compute = drop ? run_design_exact_drop : run_design_exact;
+  else if (drop)
+    setup.compute = run_design_drop;
+  setup.stop_fd = stop.fd();
+  setup.on_tick = [&record] { record.tick(); };
+  std::uint64_t position = start.earlier.kept;  // the next position to hand out
+  const auto next_design = [&](std::uint64_t /*task*/) {
+    while (start.earlier.later.count(position) != 0) ++position;
+    const std::uint64_t at = position++;
+    const std::uint64_t index = shard.design(at);
+    return DesignTask{at, SweepDesign{grid.design(index), grid.overrides(index)}};
+  };
+  const tool::Result<PoolEnd> end = run_worker_pool(
+      setup, next_design,
+      [&record](std::uint64_t at, const DesignResult& result) { record.take(at, result); });
+  if (!end) {
     record.end_progress();
-    complain(std::string("cannot run the workers: ") + failure.what());
+    complain(end.outcome().message());
     return std::nullopt;
   }
+  return ComputeEnd{*end, end->kind == PoolEnd::Kind::Stopped ? stop.received() : 0};
 }
 
 // How the worker of a design lost ended, for the message.
@@ -304,11 +305,9 @@ int sweep_grid(const DesignGrid& grid, const GridMark& mark, const ResultLayout&
                const SweepOptions& options, const RunStart& start) {
   // From the first row to the last byte of the summary, a stop signal is the sweep's to
   // answer: one that comes after the last design is computed stops nothing.
-  std::optional<StopSignals> stop;
-  try {
-    stop.emplace();
-  } catch (const std::system_error& failure) {
-    complain(std::string("cannot run the workers: ") + failure.what());
+  StopSignals stop;
+  if (const tool::Outcome started = stop.start(); !started) {
+    complain(started.message());
     return kStatusFailed;
   }
   ResultFile out(options.results_path);
@@ -321,9 +320,8 @@ int sweep_grid(const DesignGrid& grid, const GridMark& mark, const ResultLayout&
   const Shard& shard = options.shard;
   const std::uint64_t designs = shard.count(grid.size());
   SweepRecord record(grid, shard, layout, out, start, designs - start.earlier.taken());
-  const std::optional<ComputeEnd> end =
-      compute_designs(grid, shard, start, options.workers, options.exact, options.drop, *stop,
-                      record);
+  const std::optional<ComputeEnd> end = compute_designs(grid, shard, start, options.workers,
+                                                        options.exact, options.drop, stop, record);
   if (!end) {
     // The rows of an earlier run stay for another try.
     if (start.append)
@@ -407,13 +405,13 @@ std::string partial_path_of(const std::string& results_path) {
 int run_sweep(const std::vector<std::string_view>& arguments) {
   if (const std::optional<int> answered = tool::answer_help_or_version(arguments, kSweepInfo))
     return *answered;
-  const CommandLine command = parse_command_line(arguments, available_cores());
-  if (!command.error.empty()) {
-    complain(command.error);
+  const tool::Result<SweepOptions> command = parse_command_line(arguments, available_cores());
+  if (!command) {
+    complain(command.outcome().message());
     tool::say_plain(usage_line());
     return kStatusBadInput;
   }
-  const SweepOptions& options = command.options;
+  const SweepOptions& options = *command;
   if (options.help || options.version) {
     return tool::finish(tool::write_output(options.help ? usage_text() : version_text()));
   }
@@ -424,19 +422,20 @@ int run_sweep(const std::vector<std::string_view>& arguments) {
     complain(text.outcome().message());
     return kStatusBadInput;
   }
-  const GridReading reading = read_design_grid(*text, options.max_designs);
-  if (reading.error) {
-    complain(describe(*reading.error, options.designs_path));
+  const tool::Result<DesignGrid> grid =
+      read_design_grid(*text, options.designs_path, options.max_designs);
+  if (!grid) {
+    complain(grid.outcome().message());
     return kStatusBadInput;
   }
-  const GridMark mark = grid_mark(*text, reading.grid.size(), options.shard);
+  const GridMark mark = grid_mark(*text, grid->size(), options.shard);
   std::vector<std::span<const ResultColumn>> groups =
-      optional_input_columns(reading.grid.optional_inputs());
+      optional_input_columns(grid->optional_inputs());
   if (options.exact) groups.push_back(kExactColumns);
   if (options.drop) groups.push_back(kDropColumns);
-  const ResultLayout layout(reading.grid.separator(), groups);
-  if (options.resume) return resume_grid(reading.grid, mark, layout, options);
-  return sweep_grid(reading.grid, mark, layout, options, RunStart{});
+  const ResultLayout layout(grid->separator(), groups);
+  if (options.resume) return resume_grid(*grid, mark, layout, options);
+  return sweep_grid(*grid, mark, layout, options, RunStart{});
 }
 
 }  // namespace vimtak::sweep

@@ -12,7 +12,7 @@ namespace {
 
 constexpr int kCores = 6;
 
-CommandLine parsed(const std::vector<std::string_view>& words) {
+tool::Result<SweepOptions> parsed(const std::vector<std::string_view>& words) {
   return parse_command_line(words, kCores);
 }
 
@@ -31,12 +31,12 @@ class GoodCommandLine : public ::testing::TestWithParam<GoodCase> {};
 
 TEST_P(GoodCommandLine, GivesTheOptions) {
   const GoodCase& c = GetParam();
-  const CommandLine line = parsed(c.words);
-  ASSERT_EQ(line.error, "");
-  EXPECT_EQ(line.options.designs_path, c.designs);
-  EXPECT_EQ(line.options.results_path, c.results);
-  EXPECT_EQ(line.options.workers, c.workers);
-  EXPECT_EQ(line.options.max_designs, c.max);
+  const tool::Result<SweepOptions> line = parsed(c.words);
+  ASSERT_TRUE(line) << line.outcome().message();
+  EXPECT_EQ(line->designs_path, c.designs);
+  EXPECT_EQ(line->results_path, c.results);
+  EXPECT_EQ(line->workers, c.workers);
+  EXPECT_EQ(line->max_designs, c.max);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -64,7 +64,10 @@ struct BadCase {
 class BadCommandLine : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(BadCommandLine, SaysWhatIsWrong) {
-  EXPECT_EQ(parsed(GetParam().words).error, GetParam().error);
+  const tool::Result<SweepOptions> line = parsed(GetParam().words);
+  ASSERT_FALSE(line);
+  EXPECT_EQ(line.outcome().failure(), tool::Failure::BadInput);
+  EXPECT_EQ(line.outcome().message(), GetParam().error);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -97,35 +100,37 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--merge", "-", "a.csv"}, "--merge needs a file name"}));
 
 TEST(CommandLine, ShardAndResumeAreTaken) {
-  const CommandLine line = parsed({"--shard", "3/7", "--resume", "r.csv", "-j", "2", "d.csv"});
-  ASSERT_EQ(line.error, "");
-  EXPECT_EQ(line.options.shard, (Shard{3, 7}));
-  EXPECT_TRUE(line.options.resume);
-  EXPECT_FALSE(line.options.merge);
-  EXPECT_EQ(line.options.results_path, "r.csv");
-  EXPECT_EQ(line.options.designs_path, "d.csv");
-  EXPECT_EQ(parsed({"d.csv"}).options.shard, (Shard{1, 1}));
-  EXPECT_EQ(parsed({"--shard=2/2", "d.csv"}).options.shard, (Shard{2, 2}));
+  const tool::Result<SweepOptions> line =
+      parsed({"--shard", "3/7", "--resume", "r.csv", "-j", "2", "d.csv"});
+  ASSERT_TRUE(line) << line.outcome().message();
+  EXPECT_EQ(line->shard, (Shard{3, 7}));
+  EXPECT_TRUE(line->resume);
+  EXPECT_FALSE(line->merge);
+  EXPECT_EQ(line->results_path, "r.csv");
+  EXPECT_EQ(line->designs_path, "d.csv");
+  EXPECT_EQ(parsed({"d.csv"})->shard, (Shard{1, 1}));
+  EXPECT_EQ(parsed({"--shard=2/2", "d.csv"})->shard, (Shard{2, 2}));
 }
 
 TEST(CommandLine, MergeTakesItsOutputAndEveryFileAfterIt) {
-  const CommandLine line = parsed({"--merge", "all.csv", "a.csv", "b.csv", "--", "-c.csv"});
-  ASSERT_EQ(line.error, "");
-  EXPECT_TRUE(line.options.merge);
-  EXPECT_EQ(line.options.results_path, "all.csv");
-  EXPECT_EQ(line.options.merge_inputs, (std::vector<std::string>{"a.csv", "b.csv", "-c.csv"}));
+  const tool::Result<SweepOptions> line =
+      parsed({"--merge", "all.csv", "a.csv", "b.csv", "--", "-c.csv"});
+  ASSERT_TRUE(line) << line.outcome().message();
+  EXPECT_TRUE(line->merge);
+  EXPECT_EQ(line->results_path, "all.csv");
+  EXPECT_EQ(line->merge_inputs, (std::vector<std::string>{"a.csv", "b.csv", "-c.csv"}));
 }
 
 TEST(CommandLine, VersionNeedsNoFile) {
-  const CommandLine line = parsed({"--version"});
-  EXPECT_EQ(line.error, "");
-  EXPECT_TRUE(line.options.version);
+  const tool::Result<SweepOptions> line = parsed({"--version"});
+  ASSERT_TRUE(line) << line.outcome().message();
+  EXPECT_TRUE(line->version);
 }
 
 TEST(CommandLine, HelpNeedsNoFile) {
-  const CommandLine line = parsed({"--help"});
-  EXPECT_EQ(line.error, "");
-  EXPECT_TRUE(line.options.help);
+  const tool::Result<SweepOptions> line = parsed({"--help"});
+  ASSERT_TRUE(line) << line.outcome().message();
+  EXPECT_TRUE(line->help);
 }
 
 struct PathCase {

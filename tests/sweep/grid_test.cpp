@@ -266,9 +266,12 @@ INSTANTIATE_TEST_SUITE_P(
 constexpr const char* kHeader = "prpos,gs,skr,po,parmat,deln,delk,bn,bk\n";
 
 DesignGrid grid_of(const std::string& text, std::uint64_t max = kDefaultDesignLimit) {
-  GridReading reading = read_design_grid(text, max);
-  if (reading.error) ADD_FAILURE() << describe(*reading.error, "designs.csv");
-  return std::move(reading.grid);
+  tool::Result<DesignGrid> reading = read_design_grid(text, "designs.csv", max);
+  if (!reading) {
+    ADD_FAILURE() << reading.outcome().message();
+    return {};
+  }
+  return std::move(*reading);
 }
 
 std::vector<double> thicknesses_and_widths(const DesignGrid& grid) {
@@ -411,8 +414,11 @@ TEST(Separator, IsTakenFromTheHeader) {
   EXPECT_EQ(grid_of(kCommaForm).separator(), ',');
   EXPECT_EQ(grid_of("prpos;gs;skr;po;parmat;deln;delk;bn;bk\n").separator(), ';');
   // A semicolon inside quotes does not count.
-  EXPECT_EQ(read_design_grid("\"prpos;\",gs,skr,po,parmat,deln,delk,bn,bk\n").error->message,
-            "unknown column \"prpos;\"; the columns are prpos,gs,skr,po,parmat,deln,delk,bn,bk "
+  EXPECT_EQ(read_design_grid("\"prpos;\",gs,skr,po,parmat,deln,delk,bn,bk\n", "d.csv")
+                .outcome()
+                .message(),
+            "d.csv, line 1, column 1 (prpos;): unknown column \"prpos;\"; the columns are "
+            "prpos,gs,skr,po,parmat,deln,delk,bn,bk "
             "and, optionally, xn,yn,xk,yk,xkol,ykol,e,sb,gam");
 }
 
@@ -428,9 +434,10 @@ class GridFault : public ::testing::TestWithParam<FileFault> {};
 
 TEST_P(GridFault, NamesTheLineAndTheColumn) {
   const FileFault& c = GetParam();
-  const GridReading reading = read_design_grid(c.text, c.max);
-  ASSERT_TRUE(reading.error.has_value()) << c.name;
-  EXPECT_EQ(describe(*reading.error, "designs.csv"), c.described) << c.name;
+  const tool::Result<DesignGrid> reading = read_design_grid(c.text, "designs.csv", c.max);
+  ASSERT_FALSE(reading) << c.name;
+  EXPECT_EQ(reading.outcome().failure(), tool::Failure::BadInput) << c.name;
+  EXPECT_EQ(reading.outcome().message(), c.described) << c.name;
 }
 
 const std::string kRow = "1,600,10,2,3,20,12,60,40\n";

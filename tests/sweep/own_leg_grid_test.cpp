@@ -14,9 +14,12 @@ const std::string kAnswers = "prpos,gs,skr,po,parmat,deln,delk,bn,bk";
 const std::string kTypical = "1,600,10,2,3,20,12,60,40";
 
 DesignGrid grid_of(const std::string& text) {
-  GridReading reading = read_design_grid(text);
-  EXPECT_FALSE(reading.error) << reading.error->message;
-  return std::move(reading.grid);
+  tool::Result<DesignGrid> reading = read_design_grid(text, "d.csv");
+  if (!reading) {
+    ADD_FAILURE() << reading.outcome().message();
+    return {};
+  }
+  return std::move(*reading);
 }
 
 TEST(OptionalColumns, AreReadInAnyOrderAndCaseWithTheirRanges) {
@@ -56,9 +59,9 @@ struct Refusal {
 class OwnLegRefused : public ::testing::TestWithParam<Refusal> {};
 
 TEST_P(OwnLegRefused, AtTheRowAndColumnOfTheInputAtFault) {
-  const GridReading reading = read_design_grid(GetParam().file);
-  ASSERT_TRUE(reading.error);
-  EXPECT_EQ(describe(*reading.error, "d.csv"), GetParam().described);
+  const tool::Result<DesignGrid> reading = read_design_grid(GetParam().file, "d.csv");
+  ASSERT_FALSE(reading);
+  EXPECT_EQ(reading.outcome().message(), GetParam().described);
 }
 
 INSTANTIATE_TEST_SUITE_P(

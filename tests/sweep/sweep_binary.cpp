@@ -100,6 +100,8 @@ bool own_group(const SweepInvocation& invocation) {
   std::vector<char*> argv;
   for (auto& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
+  // The program starts with the standard streams alone, as a shell starts it.
+  ::close_range(3, ~0U, 0);
   ::execvp(argv[0], argv.data());
   ::_exit(127);
 }

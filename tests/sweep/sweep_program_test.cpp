@@ -663,6 +663,19 @@ TEST(Output, AResultFileThatCannotBeCreatedFailsBeforeAnyDesignRuns) {
 
 // A run that fails leaves a result file already there byte for byte as it was. No
 // partial file stays beside it, except the one a failed write leaves for --resume.
+// A process limit of four descriptors (ulimit -n 4, set by a shell in front of the
+// sweep): the design file is read through the one descriptor above the standard
+// streams, and the pipe that the stop signals need has none left. The run fails as a
+// failure of the system, with the system's words, before any file is made.
+TEST(Output, NoDescriptorForTheStopSignalsPipeFailsBeforeAnyFile) {
+  SweepInvocation invocation{{{"d.csv", design_file({kTypical})}}, {}, {"-o", "r.csv", "d.csv"}};
+  invocation.wrapper = {"sh", "-c", "ulimit -n 4 && exec \"$0\" \"$@\""};
+  const SweepOutcome outcome = run_sweep_binary(invocation);
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.err, "vimtak-sweep: cannot run the workers: pipe: Too many open files\n");
+  EXPECT_EQ(outcome.files.size(), 1u) << "the design file alone";
+}
+
 TEST(Output, AFailedRunLeavesAnExistingResultFileAsItWas) {
   const std::string old_results = "the results of an earlier run\n";
   struct Case {
