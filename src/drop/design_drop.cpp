@@ -28,9 +28,19 @@ std::string curve_end(const DesignDrop& d, CurveKind curve) {
   return "the exact beam's axle no longer rises above " + end;
 }
 
+// The spring tabulated up to `largest_newtons` and the energy balance on that table.
+void tabulate(DesignDrop& d, const CALCSTATE& model, const DropChoices& choices,
+              double largest_newtons) {
+  d.spring = tabulate_spring(model, choices.curve, largest_newtons / kGravity);
+  d.balance.reset();
+  if (d.spring.table)
+    d.balance = energy_balance(*d.spring.table, d.spring.tyre, d.setting.mass,
+                               d.setting.impact_velocity, d.setting.lift);
+}
+
 }  // namespace
 
-DesignDrop drop_design(const CALCSTATE& model, const DropChoices& choices) {
+DesignDrop drop_balance(const CALCSTATE& model, const DropChoices& choices) {
   DesignDrop d;
   const double mass = model.GS.value() / 2;
   d.limit_height_mm = limit_drop_height_mm(model.GS.value(), model.SKR.value());
@@ -46,27 +56,23 @@ DesignDrop drop_design(const CALCSTATE& model, const DropChoices& choices) {
     d.failure = fault;
     return d;
   }
-
-  auto tabulate = [&](double largest_newtons) {
-    d.spring = tabulate_spring(model, choices.curve, largest_newtons / kGravity);
-    d.balance.reset();
-    if (d.spring.table)
-      d.balance = energy_balance(*d.spring.table, d.spring.tyre, mass, d.setting.impact_velocity,
-                                 d.setting.lift);
-  };
   double range = kFirstRange * mass * kGravity;
-  tabulate(range);
+  tabulate(d, model, choices, range);
   for (int k = 0; !d.balance && !d.spring.ends_early && d.spring.table && k < kDoublings; ++k) {
     range *= 2;
-    tabulate(range);
+    tabulate(d, model, choices, range);
   }
-  if (!d.balance) {
+  if (!d.balance)
     d.failure = "no energy balance: " + curve_end(d, choices.curve) +
                 " before the spring and the tyre absorb the drop's energy";
-    return d;
-  }
-  range = kRangeOverBalance * d.balance->force;
-  tabulate(range);
+  return d;
+}
+
+DesignDrop drop_design(const CALCSTATE& model, const DropChoices& choices) {
+  DesignDrop d = drop_balance(model, choices);
+  if (!d.balance) return d;
+  double range = kRangeOverBalance * d.balance->force;
+  tabulate(d, model, choices, range);
   for (int k = 0; k <= kWidenings; ++k) {
     if (!d.balance) break;
     DropResult drop = simulate_drop(*d.spring.table, d.spring.tyre, d.setting);
@@ -80,7 +86,7 @@ DesignDrop drop_design(const CALCSTATE& model, const DropChoices& choices) {
     }
     if (d.spring.ends_early) break;
     range *= kWidening;
-    tabulate(range);
+    tabulate(d, model, choices, range);
   }
   d.failure = "the drop compresses the spring beyond its curve: " + curve_end(d, choices.curve);
   return d;

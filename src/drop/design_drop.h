@@ -46,4 +46,10 @@ struct DesignDrop {
 // `model`: a record after the set-up and GEOMETRY (cm).
 DesignDrop drop_design(const CALCSTATE& model, const DropChoices& choices);
 
+// The first part of drop_design: the case set up and the energy balance found on the
+// first table (up to 3 times the leg's weight share, doubled while the balance lies
+// beyond it), without the table over the balance's range and without the drop. What
+// `failure` says when there is no balance is drop_design's.
+DesignDrop drop_balance(const CALCSTATE& model, const DropChoices& choices);
+
 }  // namespace vimtak::drop

@@ -1,8 +1,10 @@
 #include "size/box_bound.h"
 
+#include <algorithm>
 #include <cfenv>
 
 #include "check/check_design.h"
+#include "check/exact_beam.h"
 #include "check/spring_curves.h"
 #include "energy/energy.h"
 #include "spring/deflection_record.h"
@@ -11,6 +13,22 @@ namespace vimtak::size {
 namespace {
 
 constexpr int kStopExceptions = FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW;
+
+// The largest stress of the spring on the exact beam's curve under `load` (kg), as the
+// drop's table takes it from each point of the spring; empty when the beam finds no
+// shape there or the model cannot take it.
+std::optional<double> exact_stress_at(const CALCSTATE& model, double load) {
+  std::fenv_t held;
+  std::feholdexcept(&held);
+  check::ExactBeam beam(check::beam_of(model));
+  const std::optional<CALCSTATE> state = check::exact_state_at(model, beam, load).state;
+  const bool exception = std::fetestexcept(kStopExceptions) != 0;
+  std::fesetenv(&held);
+  if (exception || !state) return std::nullopt;
+  double largest = 0;
+  for (int k = 2; k <= state->KT; ++k) largest = std::max(largest, state->MSMAX[k].value());
+  return largest;
+}
 
 }  // namespace
 
@@ -26,7 +44,8 @@ double lowest_trial_load(const SizingProblem& problem) {
   return s.PYMAX.value();
 }
 
-Bound bound_of_box(const SizingProblem& problem, const GridDesign& strongest, double load) {
+Bound bound_of_box(const SizingProblem& problem, const GridDesign& strongest, double load,
+                   std::optional<double> drop_load) {
   Bound bound;
   std::fenv_t held;
   std::feholdexcept(&held);
@@ -57,6 +76,10 @@ Bound bound_of_box(const SizingProblem& problem, const GridDesign& strongest, do
   }
   // The record is in cm.
   if (r.max_dely) consider(Constraint::Dely, *r.max_dely / (state->DELY.value() * 10));
+  if (r.drop && drop_load) {
+    if (const std::optional<double> stress = exact_stress_at(model, *drop_load))
+      consider(Constraint::Drop, model.SB.value() / *stress);
+  }
   return bound;
 }
 

@@ -18,11 +18,29 @@
 // design's there. Were that spring to fold over under the load, no design of the box
 // could carry its design load. The screen is not bounded: a box is never dropped for it.
 //
+// The reserve drop (`--drop`) is bounded the same way, from its energy balance: the
+// spring and the tyre in series absorb the drop's energy 1/2 m v^2 (the lift equals the
+// weight, so the weight does no work) when the ground force reaches the balance's.
+//   3. A spring that is nowhere weaker absorbs no more energy up to the same force, and
+//      the tyre is every design's own, so its drop reaches at least the balance force
+//      of the box's lightest design; and the largest stress grows with the force.
+//   4. Under a given force, the spring that is nowhere weaker is stressed no more on the
+//      exact beam's curve, which the drop runs on (rule 2 on the other curve).
+// So each design of the box is stressed in the drop at least as much as the box's
+// strongest design on the exact curve under the lightest design's balance force. That
+// force is known once the lightest design's drop was simulated, which is done only when
+// it meets the method's requirements (a design that does not needs no drop to be
+// judged); a box whose lightest design was not dropped is bounded without the drop. The
+// drop's largest stress is that of the balance force but for the integrator's tolerance
+// (1e-12) and the table's (1e-8), both far inside the allowance.
+//
 // The second rule holds but for the lever arms: the moments are taken on the deflected
 // shape, and a softer spring's arms under one load are not a stiffer one's. A stiffer
 // neighbour was found stressed up to 1.7 % more (README measures it on whole grids),
 // so a box is dropped only when the room falls short by more than kBoundAllowance.
 #pragma once
+
+#include <optional>
 
 #include "size/design_evaluation.h"
 #include "size/lightest_design.h"
@@ -40,8 +58,11 @@ struct Bound {
 
 // `strongest`: the box's strongest design; `load`: a load no design of the box is
 // designed for less than (the design load of its lightest design when that one's
-// search converges; else the lowest trial load).
-Bound bound_of_box(const SizingProblem& problem, const GridDesign& strongest, double load);
+// search converges; else the lowest trial load); `drop_load`: with the drop required,
+// a ground force (kg) that no design's reserve drop stays below (the energy balance of
+// the lightest design's drop), when known.
+Bound bound_of_box(const SizingProblem& problem, const GridDesign& strongest, double load,
+                   std::optional<double> drop_load = std::nullopt);
 
 // The load of the search's last trial for this aircraft (kg): the lowest load any
 // design is tried at.

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "check/check_design.h"
+#include "core/floating_point_pause.h"
+#include "drop/design_drop.h"
 #include "energy/energy.h"
 
 namespace vimtak::size {
@@ -26,6 +28,8 @@ std::string_view constraint_name(Constraint constraint) {
       return "screen-inertia";
     case Constraint::ScreenReserve:
       return "screen-reserve";
+    case Constraint::Drop:
+      return "drop";
   }
   return "search";
 }
@@ -48,6 +52,8 @@ std::string constraint_words(Constraint constraint) {
       return "the screen's inertia factor";
     case Constraint::ScreenReserve:
       return "the screen's reserve energy";
+    case Constraint::Drop:
+      return "the reserve drop's largest stress against the ultimate strength";
   }
   return {};
 }
@@ -103,10 +109,32 @@ void judge_screen(const MethodRun& run, Evaluation& e, Judgement& judgement) {
   }
 }
 
+// vimtak-drop's reserve drop on the exact curve, as `vimtak-drop --case reserve` runs it.
+drop::DropChoices reserve_drop() {
+  drop::DropChoices choices;
+  choices.curve = drop::CurveKind::Exact;
+  choices.drop_case = drop::DropCase::Reserve;
+  return choices;
+}
+
+void judge_drop(const MethodRun& run, Evaluation& e, Judgement& judgement) {
+  const FloatingPointStopPaused paused;
+  const drop::DesignDrop d = drop::drop_design(run.model, reserve_drop());
+  e.dropped = true;
+  if (d.balance) e.drop_balance_load = d.balance->force / drop::kGravity;
+  if (!d.drop) {
+    judgement.fail(Constraint::Drop);
+    return;
+  }
+  e.drop_answered = true;
+  e.drop_stress = d.drop->largest_stress;
+  judgement.add(Constraint::Drop, e.drop_stress <= d.strength, d.strength / e.drop_stress);
+}
+
 }  // namespace
 
 Evaluation evaluate_design(const check::CheckInputs& inputs, const Requirements& requirements,
-                           double screen_from) {
+                           double screen_from, bool drop_balance) {
   Evaluation e;
   Judgement judgement;
   const std::optional<MethodRun> run = check::run_method(inputs);
@@ -133,7 +161,15 @@ Evaluation evaluate_design(const check::CheckInputs& inputs, const Requirements&
     judgement.add(Constraint::Dely, r.DELY <= *requirements.max_dely,
                   *requirements.max_dely / r.DELY);
   }
-  if (requirements.screen && judgement.room() >= screen_from) judge_screen(*run, e, judgement);
+  const bool method_requirements_met = judgement.room() >= screen_from;
+  if (requirements.screen && method_requirements_met) judge_screen(*run, e, judgement);
+  if (requirements.drop && method_requirements_met) {
+    judge_drop(*run, e, judgement);
+  } else if (requirements.drop && drop_balance) {
+    const FloatingPointStopPaused paused;
+    const drop::DesignDrop d = drop::drop_balance(run->model, reserve_drop());
+    if (d.balance) e.drop_balance_load = d.balance->force / drop::kGravity;
+  }
   judgement.put(e);
   return e;
 }

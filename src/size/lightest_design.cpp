@@ -241,13 +241,15 @@ class BranchAndBound {
       }
     }
     if (w.evaluate) {
-      w.evaluation = evaluate_design(inputs_of(problem_, w.lightest), problem_.requirements, 1);
+      // The drop's balance bounds the box's other designs, when it has others.
+      w.evaluation = evaluate_design(inputs_of(problem_, w.lightest), problem_.requirements, 1,
+                                     w.strongest != w.lightest);
       lightest = &w.evaluation;
     } else if (auto found = evaluated_.find(w.lightest); found != evaluated_.end()) {
       lightest = &found->second;
     }
     if (lightest && !lightest->holds && w.strongest != w.lightest) {
-      w.bound = bound_of_box(problem_, w.strongest, load_bound(*lightest));
+      w.bound = bound_of_box(problem_, w.strongest, load_bound(*lightest), drop_bound(*lightest));
       w.bounded = true;
       if (!w.bound.excludes) w.halves = halves_of(w.box);
     }
@@ -268,7 +270,7 @@ class BranchAndBound {
     if (!wanted(node.mass)) return;
     ++bound_analyses_;
     if (!w.bounded) {
-      w.bound = bound_of_box(problem_, w.strongest, load_bound(lightest));
+      w.bound = bound_of_box(problem_, w.strongest, load_bound(lightest), drop_bound(lightest));
       if (!w.bound.excludes) w.halves = halves_of(node.box);
     }
     if (w.bound.excludes) return;
@@ -318,6 +320,13 @@ class BranchAndBound {
   double load_bound(const Evaluation& lightest) const {
     return lightest.result.ending == sweep::DesignEnding::Converged ? lightest.result.PYMAX
                                                                     : lowest_load_;
+  }
+
+  // The least ground force any design of a box reaches in the reserve drop: the energy
+  // balance of its lightest design's drop, when found.
+  static std::optional<double> drop_bound(const Evaluation& lightest) {
+    if (!(lightest.drop_balance_load > 0)) return std::nullopt;
+    return lightest.drop_balance_load;
   }
 };
 

@@ -24,8 +24,9 @@ namespace {
 constexpr std::string_view kUsage =
     "usage: vimtak-size [--thickness MIN:MAX:STEP] [--width MIN:MAX:STEP]\n"
     "                   [--uniform-thickness] [--uniform-width] [--margin M] [--max-dely MM]\n"
-    "                   [--screen] [--exhaustive] [-j N] [--json[=FILE]] [--answers FILE]\n"
-    "                   [--svg FILE] prpos=.. gs=.. skr=.. po=.. parmat=.. [NAME=VALUE ...]\n";
+    "                   [--screen] [--drop] [--exhaustive] [-j N] [--json[=FILE]]\n"
+    "                   [--answers FILE] [--svg FILE]\n"
+    "                   prpos=.. gs=.. skr=.. po=.. parmat=.. [NAME=VALUE ...]\n";
 
 constexpr std::string_view kHelp =
     "  Finds the lightest spring of a stock grid that holds: the method's search\n"
@@ -41,6 +42,8 @@ constexpr std::string_view kHelp =
     "  --margin M   the least strength margin ETA, operational landing (default 1)\n"
     "  --max-dely MM  the largest axle rise DELY, mm\n"
     "  --screen     the airworthiness screen on the exact beam must pass (vimtak-check)\n"
+    "  --drop       the reserve drop (vimtak-drop --case reserve: 1.44 times the height,\n"
+    "               lift equal to the weight, exact curve) within the ultimate strength\n"
     "  --exhaustive evaluate every design of the grid\n"
     "  -j N         evaluate on N threads (default: every core)\n"
     "  --json       write the answer as JSON instead of the table\n"
@@ -62,6 +65,7 @@ constexpr tool::OptionRule kOptions[] = {
     {"--margin", tool::ValueKind::Required, {}, false, "a number above 0"},
     {"--max-dely", tool::ValueKind::Required, {}, false, "a length in mm above 0"},
     {"--screen"},
+    {"--drop"},
     {"--exhaustive"},
     {"--jobs", tool::ValueKind::Required, "-j", false, "a number of threads"},
     {"--json", tool::ValueKind::Optional, {}, false, kFileName},
@@ -150,6 +154,7 @@ tool::Result<Options> options_of(const std::vector<std::string_view>& arguments)
                                       "\": the axle rise must be a length in mm above 0");
   }
   requirements.screen = parsed->has("--screen");
+  requirements.drop = parsed->has("--drop");
   options.problem.emplace(
       SizingProblem{reading.inputs,
                     StockGrid(thickness.range, width.range, parsed->has("--uniform-thickness"),

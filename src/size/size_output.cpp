@@ -34,6 +34,7 @@ std::string requirement_words(const SizingProblem& p) {
           : "largest stress at most the ultimate strength (maximum work)";
   if (r.max_dely) words += "; axle rise DELY at most " + shortest_text(*r.max_dely) + " mm";
   if (r.screen) words += "; the airworthiness screen on the exact beam passed";
+  if (r.drop) words += "; the reserve drop on the exact curve within the ultimate strength";
   return words;
 }
 
@@ -63,6 +64,12 @@ std::string figures(const SizedDesign& s) {
   t += "  axle rise DELY              " + fixed_text(r.DELY, 2) + " mm\n";
   t += "  largest stress SMAXMAX      " + fixed_text(r.SMAXMAX, 2) + " kg/mm²\n";
   t += "  strength margin ETA         " + fixed_text(r.ETA, 3) + "\n";
+  if (s.evaluation.dropped) {
+    t += "  reserve drop's stress       ";
+    t += s.evaluation.drop_answered ? fixed_text(s.evaluation.drop_stress, 2) + " kg/mm² (SB " +
+                                          fixed_text(s.evaluation.strength, 2) + ")\n"
+                                    : "no answer: the curve ends first\n";
+  }
   return t;
 }
 
@@ -85,6 +92,9 @@ std::string design_json(const SizingProblem& p, const SizedDesign& s) {
   j += ", \"holds\": " + std::string(s.evaluation.holds ? "true" : "false");
   j += ", \"binding\": " + tool::json_string(constraint_name(s.evaluation.binding));
   j += ", \"room\": " + tool::json_number(s.evaluation.room);
+  const Evaluation& e = s.evaluation;
+  j += ", \"drop_stress\": " +
+       (e.dropped && e.drop_answered ? tool::json_number(e.drop_stress) : std::string("null"));
   return j + "}";
 }
 
@@ -142,7 +152,8 @@ std::string size_json(const SizingReport& report) {
        ", \"uniform_width\": " + (g.uniform_width() ? "true" : "false") + "},\n";
   j += "  \"requirements\": {\"margin\": " + tool::json_number(r.margin) +
        ", \"max_dely\": " + (r.max_dely ? tool::json_number(*r.max_dely) : "null") +
-       ", \"screen\": " + (r.screen ? "true" : "false") + "},\n";
+       ", \"screen\": " + (r.screen ? "true" : "false") +
+       ", \"drop\": " + (r.drop ? "true" : "false") + "},\n";
   j += "  \"best\": " + (a.best ? design_json(p, *a.best) : "null") + ",\n";
   j += "  \"closest\": " + (a.closest ? design_json(p, *a.closest) : "null") + ",\n";
   j += "  \"alternatives\": [";

@@ -3,12 +3,15 @@
 // all, against the program's own run of each design.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "check/check_design.h"
 #include "core/program_start.h"
+#include "drop/design_drop.h"
 #include "size/box_bound.h"
 #include "size_fixture.h"
 #include "sweep/design_run.h"
@@ -85,6 +88,12 @@ Requirements with_margin(double margin) {
   return r;
 }
 
+// The reserve drop within the ultimate strength as well.
+Requirements with_drop(Requirements r = {}) {
+  r.drop = true;
+  return r;
+}
+
 class AgainstEveryDesign : public ::testing::TestWithParam<GridCase> {};
 
 TEST_P(AgainstEveryDesign, SameDesignWithAQuarterOfTheEvaluations) {
@@ -151,6 +160,30 @@ INSTANTIATE_TEST_SUITE_P(
                  false},
         GridCase{
             "AluminiumAtALowMargin", {1, 600, 10, 2, 2}, "16:40:2", "40:120:8", with_margin(0.9)},
+        // With the reserve drop: it holds beside the margin, the strength and the axle
+        // rise, and binds where the lighter designs that hold otherwise fail it.
+        GridCase{"TypicalCarbonFibreDrop", {1, 600, 10, 2, 4}, "10:30:4", "40:120:10", with_drop()},
+        GridCase{"MaximumWorkSteelDrop", {0, 400, 10, 2, 3}, "6:20:2", "20:60:5", with_drop()},
+        GridCase{"OwnMaterialMaxDelyDrop",
+                 {1, 500, 9, 2.5, 7},
+                 "12:34:2",
+                 "30:90:10",
+                 with_drop(with_dely(150)),
+                 own_material(),
+                 false,
+                 false,
+                 true,
+                 Constraint::Dely},
+        GridCase{"SteelDropBinds",
+                 {1, 600, 10, 2, 3},
+                 "10:40:4",
+                 "30:90:10",
+                 with_drop(),
+                 {},
+                 false,
+                 false,
+                 true,
+                 Constraint::Drop},
         GridCase{"NothingHoldsSoLowAnAxleRise",
                  {1, 600, 10, 2, 3},
                  "10:30:2",
@@ -194,12 +227,14 @@ TEST_P(RandomProblems, SameDesignWithAQuarterOfTheEvaluations) {
   const std::string width = std::to_string(static_cast<int>(narrow)) + ":" +
                             std::to_string(static_cast<int>(narrow + 7 * width_step)) + ":" +
                             std::to_string(static_cast<int>(width_step));
+  // Drawn last, so that the draws before are those of the cases without it.
+  r.drop = pick(0, 3) == 0;
   const SizingProblem p = problem_of(a, thickness, width, r, own);
   SCOPED_TRACE("prpos=" + std::to_string(a.prpos) + " gs=" + std::to_string(a.gs) +
                " skr=" + std::to_string(a.skr) + " po=" + std::to_string(a.po) +
                " parmat=" + std::to_string(a.parmat) + " margin=" + std::to_string(r.margin) +
                " thickness " + thickness + " width " + width + " max-dely " +
-               (r.max_dely ? std::to_string(*r.max_dely) : "-") + "");
+               (r.max_dely ? std::to_string(*r.max_dely) : "-") + (r.drop ? " drop" : ""));
   const SearchSettings settings{4, {}};
   const SizingAnswer every = every_design(p, settings);
   const SizingAnswer searched = lightest_design(p, settings);
@@ -366,6 +401,95 @@ TEST(Bound, DropsABoxOnlyBeyondTheAllowance) {
   const Bound beyond = bound_of_box(p, {0, 0, 0, 0}, load);
   EXPECT_TRUE(beyond.excludes);
   EXPECT_EQ(beyond.constraint, Constraint::Margin);
+}
+
+// The reserve drop as a requirement: the lightest design that holds the margin
+// stresses the spring beyond the ultimate strength in it, so the answer is heavier and
+// bound by the drop, and it is the drop that vimtak-drop simulates, figure for figure.
+TEST(Drop, BindsWhereTheLighterDesignThatHoldsOtherwiseFailsIt) {
+  const SizingProblem without = problem_of({1, 600, 10, 2, 3}, "10:40:4", "30:90:10");
+  const SizingProblem with = problem_of({1, 600, 10, 2, 3}, "10:40:4", "30:90:10", with_drop());
+  const SizingAnswer plain = lightest_design(without, {4, {}});
+  const SizingAnswer dropped = lightest_design(with, {4, {}});
+  ASSERT_TRUE(plain.best && dropped.best);
+  EXPECT_EQ(design_text(without, plain.best->design), "deln=38 delk=26 bn=60 bk=30");
+  EXPECT_EQ(design_text(with, dropped.best->design), "deln=34 delk=22 bn=80 bk=30");
+  EXPECT_GT(dropped.best->evaluation.result.GRES, plain.best->evaluation.result.GRES);
+  EXPECT_EQ(dropped.best->evaluation.binding, Constraint::Drop);
+  EXPECT_FALSE(plain.best->evaluation.dropped);
+
+  const Evaluation lighter =
+      evaluate_design(inputs_of(with, plain.best->design), with.requirements);
+  EXPECT_FALSE(lighter.holds);
+  EXPECT_EQ(lighter.binding, Constraint::Drop);
+  ASSERT_TRUE(lighter.dropped && lighter.drop_answered);
+  EXPECT_GT(lighter.drop_stress, lighter.strength);
+
+  const Evaluation& best = dropped.best->evaluation;
+  ASSERT_TRUE(best.dropped && best.drop_answered);
+  EXPECT_LE(best.drop_stress, best.strength);
+  EXPECT_EQ(best.room, best.strength / best.drop_stress);
+  const std::optional<MethodRun> run = check::run_method(inputs_of(with, dropped.best->design));
+  ASSERT_TRUE(run);
+  drop::DropChoices reserve;
+  reserve.drop_case = drop::DropCase::Reserve;
+  const drop::DesignDrop own = drop::drop_design(run->model, reserve);
+  ASSERT_TRUE(own.drop && own.balance);
+  EXPECT_EQ(best.drop_stress, own.drop->largest_stress);
+  EXPECT_EQ(best.drop_balance_load, own.balance->force / drop::kGravity);
+}
+
+// A design that misses the margin is not dropped; the search still finds its drop's
+// energy balance when it bounds a box, the exhaustive evaluation does not.
+TEST(Drop, IsSimulatedOnlyForDesignsThatMeetTheMethodsRequirements) {
+  const SizingProblem p = problem_of({1, 600, 10, 2, 3}, "20:20:1", "60:60:1", with_drop());
+  const check::CheckInputs inputs = inputs_of(p, {0, 0, 0, 0});
+  const Evaluation judged = evaluate_design(inputs, p.requirements, 1);
+  ASSERT_EQ(judged.result.ending, sweep::DesignEnding::Converged);
+  EXPECT_EQ(judged.binding, Constraint::Margin);
+  EXPECT_FALSE(judged.dropped);
+  EXPECT_EQ(judged.drop_balance_load, 0);
+  const Evaluation for_bound = evaluate_design(inputs, p.requirements, 1, true);
+  EXPECT_FALSE(for_bound.dropped);
+  const std::optional<MethodRun> run = check::run_method(inputs);
+  ASSERT_TRUE(run);
+  drop::DropChoices reserve;
+  reserve.drop_case = drop::DropCase::Reserve;
+  const drop::DesignDrop balance = drop::drop_balance(run->model, reserve);
+  ASSERT_TRUE(balance.balance);
+  EXPECT_EQ(for_bound.drop_balance_load, balance.balance->force / drop::kGravity);
+}
+
+// The drop's part of the bound: the strongest design's stress on the exact curve under
+// the force given, against the ultimate strength, with the same allowance.
+TEST(Bound, TakesTheDropFromTheStrongestDesignUnderTheForceGiven) {
+  const SizingProblem p = problem_of({1, 600, 10, 2, 3}, "30:30:1", "60:60:1", with_drop());
+  const GridDesign strongest{0, 0, 0, 0};
+  const double load = 700;  // the margin has room under it
+  const Bound without = bound_of_box(p, strongest, load);
+  ASSERT_FALSE(without.excludes);
+  ASSERT_EQ(without.constraint, Constraint::Margin);
+  // The exact curve's stress of the design under a force, as the drop tabulates it.
+  const CALCSTATE model = check::set_up_record(inputs_of(p, strongest));
+  const auto stress_at = [&](double force) {
+    const drop::TabulatedSpring t = drop::tabulate_spring(model, drop::CurveKind::Exact, force, 2);
+    return t.table->points().back().stresses;
+  };
+  const double strength = model.SB.value();
+  for (const double force : {1500.0, 2600.0, 4000.0}) {
+    const std::vector<double> stresses = stress_at(force);
+    const double stress = *std::max_element(stresses.begin(), stresses.end());
+    const Bound b = bound_of_box(p, strongest, load, force);
+    SCOPED_TRACE(force);
+    const bool drop_least = strength / stress < without.room;
+    EXPECT_EQ(b.constraint, drop_least ? Constraint::Drop : Constraint::Margin);
+    EXPECT_EQ(b.room, std::min(without.room, strength / stress));
+    EXPECT_EQ(b.excludes, b.room * (1 + kBoundAllowance) < 1);
+  }
+  // Without the drop required, the force given is not looked at.
+  SizingProblem plain = p;
+  plain.requirements.drop = false;
+  EXPECT_EQ(bound_of_box(plain, strongest, load, 4000.0).constraint, Constraint::Margin);
 }
 
 TEST(Search, TheLowestTrialLoadIsTheSearchsLast) {
