@@ -7,18 +7,27 @@
 //   2. under the weaker design's load the stronger one is stressed no more and its axle
 //      rises no more, and it folds over only when the weaker one does.
 // Prints the pairs compared and the violations found, with the largest excess of each
-// kind.
-// Usage: vimtak-size-assumptions [THREADS]   (built with the benchmarks, not a test)
+// kind. With `drop`, what the bound takes from the reserve drop instead, over the same
+// pairs where both designs converge and both drops have an energy balance:
+//   3. the stronger design's balance force is no lower;
+//   4. under the weaker design's balance force the stronger one is stressed no more on
+//      the exact curve;
+// and along each design's drop table the largest stress grows with the force.
+// Usage: vimtak-size-assumptions [THREADS [drop]]   (built with the benchmarks, not a test)
 #include <algorithm>
 #include <cfenv>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "check/check_design.h"
+#include "check/exact_beam.h"
 #include "check/spring_curves.h"
+#include "core/floating_point_pause.h"
 #include "core/program_start.h"
+#include "drop/design_drop.h"
 #include "size/lightest_design.h"
 
 namespace vimtak::size {
@@ -117,6 +126,100 @@ void measure(const Grid& g, unsigned threads, Tally& tally) {
   }
 }
 
+// The reserve drop of vimtak-drop --case reserve, as the sizing runs it.
+drop::DropChoices reserve_drop() {
+  drop::DropChoices choices;
+  choices.drop_case = drop::DropCase::Reserve;
+  return choices;
+}
+
+// The largest stress on the exact curve under `load` (kg), as the drop's table takes it.
+std::optional<double> exact_stress(const CALCSTATE& model, double load) {
+  check::ExactBeam beam(check::beam_of(model));
+  const std::optional<CALCSTATE> s = check::exact_state_at(model, beam, load).state;
+  if (!s) return std::nullopt;
+  double largest = 0;
+  for (int k = 2; k <= s->KT; ++k) largest = std::max(largest, s->MSMAX[k].value());
+  return largest;
+}
+
+struct DropTally {
+  long designs = 0, balanced = 0, pairs = 0, force_lower = 0, stress_higher = 0, stress_falls = 0;
+  double worst_force = 0, worst_stress = 0, worst_far_stress = 0;
+};
+
+void measure_drop(const Grid& g, unsigned threads, DropTally& tally) {
+  check::CheckInputs aircraft{g.aircraft, g.own};
+  const SizingProblem p{aircraft,
+                        StockGrid(read_stock_range(g.thickness, "").range,
+                                  read_stock_range(g.width, "").range, false, false),
+                        {}};
+  std::vector<GridDesign> designs;
+  for (std::uint64_t i = 0; i < p.grid.size(); ++i) designs.push_back(p.grid.design_at(i));
+  const std::vector<Evaluation> e = evaluate_designs(p, designs, threads);
+  // Each converged design's balance force (kg) and its own stress there; 0: none.
+  std::vector<double> force(designs.size()), stress(designs.size());
+  std::vector<DropTally> per(designs.size());
+  run_in_parallel(designs.size(), threads, [&](std::size_t i) {
+    if (e[i].result.ending != sweep::DesignEnding::Converged) return;
+    const FloatingPointStopPaused paused;
+    const CALCSTATE model = check::set_up_record(inputs_of(p, designs[i]));
+    const drop::DesignDrop d = drop::drop_balance(model, reserve_drop());
+    ++per[i].designs;
+    if (!d.balance) return;
+    const std::vector<drop::SpringPoint>& points = d.spring.table->points();
+    double before = 0;
+    for (const drop::SpringPoint& point : points) {
+      const double largest = *std::max_element(point.stresses.begin(), point.stresses.end());
+      if (largest < before) ++per[i].stress_falls;
+      before = largest;
+    }
+    force[i] = d.balance->force / drop::kGravity;
+    stress[i] = exact_stress(model, force[i]).value_or(0);
+    if (stress[i] > 0) ++per[i].balanced;
+  });
+  run_in_parallel(designs.size(), threads, [&](std::size_t i) {
+    if (!(stress[i] > 0)) return;
+    DropTally& t = per[i];
+    for (int k = 0; k < kDimensions + 1; ++k) {
+      GridDesign up = designs[i];
+      if (k < kDimensions) {
+        ++up[k];
+      } else {
+        for (std::uint32_t& index : up) index += 3;
+      }
+      if (!p.grid.contains(up)) continue;
+      const std::size_t j =
+          static_cast<std::size_t>(std::find(designs.begin(), designs.end(), up) - designs.begin());
+      if (!(stress[j] > 0)) continue;
+      ++t.pairs;
+      if (force[j] < force[i]) {
+        ++t.force_lower;
+        t.worst_force = std::max(t.worst_force, force[i] / force[j] - 1);
+      }
+      const FloatingPointStopPaused paused;
+      const std::optional<double> strong =
+          exact_stress(check::set_up_record(inputs_of(p, up)), force[i]);
+      if (strong && *strong > stress[i]) {
+        ++t.stress_higher;
+        double& worst = k < kDimensions ? t.worst_stress : t.worst_far_stress;
+        worst = std::max(worst, *strong / stress[i] - 1);
+      }
+    }
+  });
+  for (const DropTally& t : per) {
+    tally.designs += t.designs;
+    tally.balanced += t.balanced;
+    tally.pairs += t.pairs;
+    tally.force_lower += t.force_lower;
+    tally.stress_higher += t.stress_higher;
+    tally.stress_falls += t.stress_falls;
+    tally.worst_force = std::max(tally.worst_force, t.worst_force);
+    tally.worst_stress = std::max(tally.worst_stress, t.worst_stress);
+    tally.worst_far_stress = std::max(tally.worst_far_stress, t.worst_far_stress);
+  }
+}
+
 }  // namespace
 }  // namespace vimtak::size
 
@@ -141,6 +244,22 @@ int main(int argc, char** argv) {
        own_material()},
       {"glass fibre, 450 kg", {1, 450, 9, 2, 5, 0, 0, 0, 0}, "10:50:2", "30:160:10", {}},
   };
+  if (argc > 2 && std::string(argv[2]) == "drop") {
+    std::printf(
+        "| grid | converged | with a balance | pairs | balance force lower (largest) | "
+        "stress higher (largest; three steps on every side) | stress falling along a table "
+        "|\n|---|---|---|---|---|---|---|\n");
+    for (const Grid& g : grids) {
+      DropTally t;
+      measure_drop(g, threads, t);
+      std::printf("| %s, %s × %s | %ld | %ld | %ld | %ld (%.2g) | %ld (%.2g; %.2g) | %ld |\n",
+                  g.name, g.thickness, g.width, t.designs, t.balanced, t.pairs, t.force_lower,
+                  t.worst_force, t.stress_higher, t.worst_stress, t.worst_far_stress,
+                  t.stress_falls);
+      std::fflush(stdout);
+    }
+    return 0;
+  }
   std::printf(
       "| grid | pairs | load lower | convergence lost | pairs at a load | stress higher "
       "(largest; three steps on every side) | rise higher (largest) | folds alone "

@@ -145,6 +145,17 @@ const std::string kDesigns =
     "1,600,10,2,3,20:22:0.5,12,60,40\n"
     "0,1450,11,1.8,3,9,8,30,30\n";
 
+// A small stock grid for the sizing, with the reserve drop and an axle rise asked for,
+// so that two heavier designs hold with another binding requirement and the JSON runs
+// past the limit below.
+std::vector<std::string> sizing(std::vector<std::string> words) {
+  const std::vector<std::string> grid = {"prpos=1",  "gs=600",      "skr=10",     "po=2",
+                                         "parmat=3", "--thickness", "10:40:4",    "--width",
+                                         "30:90:10", "--drop",      "--max-dely", "80"};
+  words.insert(words.end(), grid.begin(), grid.end());
+  return words;
+}
+
 // --- A file-size limit ---------------------------------------------------------------
 
 struct LimitCase {
@@ -195,6 +206,13 @@ std::vector<LimitCase> limit_cases() {
        with_typical_answers({"--csv", "history.csv"}),
        {},
        "history.csv"},
+      {"size_json_file",
+       VIMTAK_SIZE_BINARY,
+       sizing({"-j", "2", "--json=size.json"}),
+       {},
+       "size.json"},
+      {"size_picture", VIMTAK_SIZE_BINARY, sizing({"-j", "2", "--svg", "leg.svg"}), {}, "leg.svg"},
+      {"size_json_on_standard_output", VIMTAK_SIZE_BINARY, sizing({"-j", "2", "--json"}), {}, ""},
   };
 }
 
@@ -351,6 +369,14 @@ std::vector<ToolCase> tool_cases() {
        with_typical_answers({"--csv", "history.csv"}),
        {},
        "history.csv"},
+      // On the main thread alone, whose arithmetic the start-up sets, and on workers,
+      // which set their own.
+      {"size_one_thread", VIMTAK_SIZE_BINARY, sizing({"-j", "1", "--json"}), {}, ""},
+      {"size_threads",
+       VIMTAK_SIZE_BINARY,
+       sizing({"-j", "3", "--json", "--answers", "design.txt"}),
+       {},
+       "design.txt"},
   };
 }
 

@@ -6,10 +6,12 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "size/lightest_design.h"
 #include "support/program_run.h"
 
 namespace vimtak::size {
@@ -145,6 +147,98 @@ TEST(SizeProgram, TheAnswersRunThroughVimtakHold) {
   EXPECT_EQ(
       r.files.at("leg.svg").rfind("<svg", 0) == 0 || r.files.at("leg.svg").rfind("<?xml", 0) == 0,
       true);
+}
+
+// A number of a JSON document, as written.
+std::string number_text(const std::string& json, const std::string& key) {
+  const std::regex member("\"" + key + "\": ?(-?[0-9.e+-]+)");
+  std::smatch m;
+  EXPECT_TRUE(std::regex_search(json, m, member)) << key << " in " << json;
+  return m.size() > 1 ? m[1].str() : "";
+}
+
+// vimtak-drop's reserve drop of a design: its largest stress and the strength.
+struct ReserveDrop {
+  std::string stress_text;
+  double stress = 0, strength = 0;
+};
+
+ReserveDrop reserve_drop(const std::string& answers_input, std::vector<std::string> arguments) {
+  testing::RunOptions drop;
+  drop.program = VIMTAK_DROP_BINARY;
+  drop.arguments = with(std::move(arguments), {"--case", "reserve", "--json"});
+  drop.timeout_seconds = 100;
+  const testing::ProgramRun run = testing::run_vimtak(answers_input, drop);
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_NE(run.console.find("\"case\":\"reserve\",\"curve\":\"exact\""), std::string::npos)
+      << run.console;
+  ReserveDrop r;
+  r.stress_text = number_text(run.console, "largest_stress");
+  r.stress = std::stod(r.stress_text);
+  r.strength = std::stod(number_text(run.console, "strength"));
+  return r;
+}
+
+// With --drop on a grid where the drop binds: the answer handed to the real vimtak-drop
+// stays within the ultimate strength in its reserve drop, the very stress vimtak-size
+// reports; every lighter design of the grid that holds without the drop (the method's
+// requirements, evaluated here by the sizing's own evaluation) goes beyond it there.
+TEST(SizeProgram, TheDropAnswerHoldsInVimtakDropAndTheLighterDesignsDoNot) {
+  const std::vector<std::string> grid = {"prpos=1",  "gs=600",      "skr=10",  "po=2",
+                                         "parmat=3", "--thickness", "10:40:4", "--width",
+                                         "30:90:10", "-j",          "4"};
+  const SizeRun r = run_size(with(grid, {"--drop", "--json", "--answers", "design.txt"}));
+  ASSERT_EQ(r.run.status, 0) << r.run.errors;
+  const std::string& j = r.run.console;
+  EXPECT_NE(j.find("\"drop\": true"), std::string::npos) << j;
+  EXPECT_NE(j.find("\"binding\": \"drop\""), std::string::npos) << j;
+  ASSERT_EQ(r.files.count("design.txt"), 1u);
+  EXPECT_EQ(r.files.at("design.txt"), "1\n600\n10\n2\n3\n34\n22\n80\n30\n");
+  const ReserveDrop answer = reserve_drop(r.files.at("design.txt"), {});
+  EXPECT_LE(answer.stress, answer.strength);
+  EXPECT_EQ(answer.stress_text, number_text(j, "drop_stress"));
+  const double mass = std::stod(number_text(j, "gres"));
+
+  // Without --drop the answer is lighter, and it is one of those the drop rejects.
+  const SizeRun plain = run_size(with(grid, {"--json"}));
+  ASSERT_EQ(plain.run.status, 0);
+  EXPECT_LT(std::stod(number_text(plain.run.console, "gres")), mass);
+  const SizingProblem p =
+      SizingProblem{[] {
+                      check::CheckInputs a;
+                      a.answers.prpos = 1;
+                      a.answers.gs = 600;
+                      a.answers.skr = 10;
+                      a.answers.po = 2;
+                      a.answers.parmat = 3;
+                      return a;
+                    }(),
+                    StockGrid(read_stock_range("10:40:4", "").range,
+                              read_stock_range("30:90:10", "").range, false, false),
+                    {}};
+  std::vector<GridDesign> designs;
+  for (std::uint64_t i = 0; i < p.grid.size(); ++i) designs.push_back(p.grid.design_at(i));
+  const std::vector<Evaluation> evaluations = evaluate_designs(p, designs, 4);
+  int rejected = 0;
+  for (std::size_t i = 0; i < designs.size(); ++i) {
+    const Evaluation& e = evaluations[i];
+    if (!e.holds || !(e.result.GRES < mass)) continue;
+    const GridDesign& d = designs[i];
+    const std::vector<std::string> answers = {"prpos=1",
+                                              "gs=600",
+                                              "skr=10",
+                                              "po=2",
+                                              "parmat=3",
+                                              "deln=" + p.grid.text(d, kDeln),
+                                              "delk=" + p.grid.text(d, kDelk),
+                                              "bn=" + p.grid.text(d, kBn),
+                                              "bk=" + p.grid.text(d, kBk)};
+    const ReserveDrop lighter = reserve_drop("", answers);
+    EXPECT_GT(lighter.stress, lighter.strength)
+        << answers[5] << " " << answers[6] << " " << answers[7] << " " << answers[8];
+    ++rejected;
+  }
+  EXPECT_GT(rejected, 1);
 }
 
 TEST(SizeProgram, NothingHoldingSaysSoWithTheClosestDesignAndStatusZero) {
