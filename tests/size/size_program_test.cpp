@@ -149,6 +149,26 @@ TEST(SizeProgram, TheAnswersRunThroughVimtakHold) {
       true);
 }
 
+TEST(SizeProgram, TheTableNamesTheDropAsARequirementAndItsStress) {
+  const SizeRun r = run_size({"prpos=1", "gs=600", "skr=10", "po=2", "parmat=3", "--thickness",
+                              "10:40:4", "--width", "30:90:10", "-j", "4", "--drop"});
+  ASSERT_EQ(r.run.status, 0) << r.run.errors;
+  const std::string& t = r.run.console;
+  EXPECT_NE(t.find("Holds when: the search converges; strength margin ETA at least 1 "
+                   "(operational landing); the reserve drop on the exact curve within the "
+                   "ultimate strength\n"),
+            std::string::npos)
+      << t;
+  EXPECT_NE(t.find("Lightest design that holds: deln=34 delk=22 bn=80 bk=30\n"), std::string::npos);
+  EXPECT_NE(t.find("  reserve drop's stress       119.44 kg/mm² (SB 120.00)\n"), std::string::npos);
+  EXPECT_NE(t.find("  binding: the reserve drop's largest stress against the ultimate strength, "
+                   "0.47 % to spare\n"),
+            std::string::npos);
+  // Without --drop, no drop in the table.
+  const SizeRun plain = run_size(kTypicalSteel);
+  EXPECT_EQ(plain.run.console.find("drop"), std::string::npos) << plain.run.console;
+}
+
 // A number of a JSON document, as written.
 std::string number_text(const std::string& json, const std::string& key) {
   const std::regex member("\"" + key + "\": ?(-?[0-9.e+-]+)");
