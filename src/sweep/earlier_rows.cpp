@@ -1,7 +1,5 @@
 #include "sweep/earlier_rows.h"
 
-#include <cerrno>
-#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -80,38 +78,36 @@ class RowCheck {
   const DesignGrid& grid_;
 };
 
+// "DESCRIPTION[ shard K/N]" of a mark, for the refusal.
+std::string marked_as(const GridMark& mark) {
+  return describe(mark) + (mark.shard.whole() ? std::string() : " shard " + mark.shard.text());
+}
+
 }  // namespace
 
-EarlierReading read_earlier_rows(const std::string& path, const GridMark& mark,
-                                 const ResultLayout& layout, const DesignGrid& grid,
-                                 const KeptResult& on_kept) {
-  EarlierReading reading;
-  EarlierRows& rows = reading.rows;
-  ResultLines lines(path);
-  if (!lines.opened()) {
-    reading.refusal = "cannot read " + path + ": " + std::strerror(errno);
-    return reading;
+tool::Result<EarlierRows> read_earlier_rows(const std::string& path, const GridMark& mark,
+                                            const ResultLayout& layout, const DesignGrid& grid,
+                                            const KeptResult& on_kept) {
+  tool::Result<ResultLines> read = ResultLines::read(path);
+  // A file that cannot be read is refused as one that cannot be understood.
+  if (!read) return tool::Outcome::bad_input(read.outcome().message());
+  ResultLines& lines = *read;
+  EarlierRows rows;
+  // The header, or version 1.1.0's first line: whole, or the file starts anew.
+  if (!lines.next() || !lines.ended()) return rows;
+  const tool::Result<FileGrid> written = grid_of_file(path, lines.bytes(), TableCheck::Unchecked);
+  if (!written) return tool::Outcome::bad_input(written.outcome().message());
+  if (written->mark != mark)
+    return tool::Outcome::bad_input(path + " is not of this grid (" + marked_as(written->mark) +
+                                    ", against " + marked_as(mark) + ")");
+  if (written->in_first_line) {
+    rows.kept_from = lines.end_offset();
+    if (!lines.next() || !lines.ended()) return rows;
   }
-  // The first line and the header: both whole, or the file starts anew.
-  if (!lines.next() || !lines.ended()) return reading;
-  const std::optional<GridMark> written = read_first_line(lines.line());
-  if (!written || *written != mark) {
-    reading.refusal =
-        path + " is not of this grid (" +
-        (written ? describe(*written) +
-                       (written->shard.whole() ? std::string() : " shard " + written->shard.text())
-                 : std::string("its first line names no grid")) +
-        ", against " + describe(mark) +
-        (mark.shard.whole() ? std::string() : " shard " + mark.shard.text()) + ")";
-    return reading;
-  }
-  if (!lines.next() || !lines.ended()) return reading;
   std::string header = layout.header();
   header.pop_back();
-  if (lines.line() != header) {
-    reading.refusal = path + " has other columns than this run writes";
-    return reading;
-  }
+  if (lines.line() != header)
+    return tool::Outcome::bad_input(path + " has other columns than this run writes");
   rows.has_head = true;
   rows.kept_bytes = lines.end_offset();
 
@@ -133,11 +129,12 @@ EarlierReading read_earlier_rows(const std::string& path, const GridMark& mark,
       rows.kept_bytes = lines.end_offset();
       on_kept(taken->position, taken->result);
     } else {
-      rows.later[taken->position] = KeptRow{lines.line() + '\n', taken->result};
+      rows.later[taken->position] = KeptRow{std::string(lines.line()) + '\n', taken->result};
     }
   }
-  if (lines.failed()) reading.refusal = "cannot read " + path + ": " + std::strerror(errno);
-  return reading;
+  rows.kept_sum.add(
+      std::string_view(lines.bytes()).substr(rows.kept_from, rows.kept_bytes - rows.kept_from));
+  return rows;
 }
 
 }  // namespace vimtak::sweep

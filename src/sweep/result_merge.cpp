@@ -1,8 +1,5 @@
 #include "sweep/result_merge.h"
 
-#include <sys/resource.h>
-
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <queue>
@@ -16,18 +13,11 @@
 namespace vimtak::sweep {
 namespace {
 
-constexpr int kStatusFailed = tool::status(tool::ExitStatus::Failed);
-constexpr int kStatusRefused = tool::status(tool::ExitStatus::BadInput);
 constexpr std::size_t kMissingShown = 20;
 
 void complain(const std::string& text) {
   tool::say_error(text);
 }
-
-// What makes the files unfit to be joined, as the message says it.
-struct Refusal {
-  std::string message;
-};
 
 // The separator of a result file, from its header ("design," or "design;").
 std::optional<char> separator_of_header(std::string_view header) {
@@ -38,64 +28,76 @@ std::optional<char> separator_of_header(std::string_view header) {
   return separator;
 }
 
-// One file being joined, positioned on its next row.
+// A refusal of the files, with the message.
+tool::Outcome refusal(std::string message) {
+  return tool::Outcome::bad_input(std::move(message));
+}
+
+// One file being joined, positioned on its next row. Every step that finds the file
+// unfit gives the refusal.
 class Input {
  public:
-  explicit Input(std::string path) : path_(std::move(path)), lines_(path_) {}
+  explicit Input(std::string path) : path_(std::move(path)) {}
 
-  void read_head() {
-    if (!lines_.opened()) throw Refusal{"cannot read " + path_ + ": " + std::strerror(errno)};
-    std::optional<GridMark> mark;
-    if (lines_.next() && lines_.ended()) mark = read_first_line(lines_.line());
-    if (!mark)
-      throw Refusal{path_ + ": not a result file of vimtak-sweep (its first line names no grid)"};
-    mark_ = *mark;
+  // Reads the file, its grid and its header, and moves to its first row.
+  tool::Outcome read_head() {
+    tool::Result<ResultLines> read = ResultLines::read(path_);
+    if (!read) return refusal(read.outcome().message());
+    lines_ = std::move(*read);
+    if (!lines_.next() || !lines_.ended())
+      return refusal(path_ + ": not a result file of vimtak-sweep (it holds no whole line)");
+    const tool::Result<FileGrid> grid = grid_of_file(path_, lines_.bytes(), TableCheck::Checked);
+    if (!grid) return refusal(grid.outcome().message());
+    mark_ = grid->mark;
     std::optional<char> separator;
-    if (lines_.next() && lines_.ended()) separator = separator_of_header(lines_.line());
-    if (!separator) throw Refusal{path_ + ", line 2: not the header of a result file"};
+    if (!grid->in_first_line || (lines_.next() && lines_.ended()))
+      separator = separator_of_header(lines_.line());
+    if (!separator)
+      return refusal(path_ + (grid->in_first_line ? ", line 2" : ", line 1") +
+                     ": not the header of a result file");
     header_ = lines_.line();
     separator_ = *separator;
     columns_ = cell_count(header_, separator_);
-    advance();
+    return advance();
   }
 
   // Moves to the next row; at the end of the file there is none.
-  void advance() {
+  tool::Outcome advance() {
     while (lines_.next()) {
-      const std::string& line = lines_.line();
-      if (is_cut_short_line(line) && lines_.ended()) continue;
+      const std::string_view line = lines_.line();
+      if (is_cut_short_line_of_1_1_0(line) && lines_.ended()) continue;
       const std::optional<std::uint64_t> design = design_number_of(line, separator_, mark_.designs);
       if (!lines_.ended() || !design || cell_count(line, separator_) != columns_)
-        throw Refusal{where() + ": a damaged row (--resume completes the run that wrote it)"};
+        return refusal(where() + ": a damaged row (--resume completes the run that wrote it)");
       if (!mark_.shard.position(*design - 1))
-        throw Refusal{where() + ": design " + std::to_string(*design) +
-                      " does not belong to shard " + mark_.shard.text()};
+        return refusal(where() + ": design " + std::to_string(*design) +
+                       " does not belong to shard " + mark_.shard.text());
       if (design_ && *design == *design_)
-        throw Refusal{where() + ": design " + std::to_string(*design) + " is written twice (line " +
-                      std::to_string(design_line_) + " too)"};
+        return refusal(where() + ": design " + std::to_string(*design) +
+                       " is written twice (line " + std::to_string(design_line_) + " too)");
       if (design_ && *design < *design_)
-        throw Refusal{where() + ": design " + std::to_string(*design) + " comes after design " +
-                      std::to_string(*design_) + "; the rows are not in design order"};
+        return refusal(where() + ": design " + std::to_string(*design) + " comes after design " +
+                       std::to_string(*design_) + "; the rows are not in design order");
       design_ = design;
       design_line_ = lines_.number();
-      return;
+      return tool::Outcome::ok();
     }
-    if (lines_.failed()) throw Refusal{"cannot read " + path_ + ": " + std::strerror(errno)};
     design_.reset();
     at_end_ = true;
+    return tool::Outcome::ok();
   }
 
   std::string where() const { return path_ + ", line " + std::to_string(lines_.number()); }
   bool at_end() const { return at_end_; }
   std::uint64_t design() const { return *design_; }
-  const std::string& row() const { return lines_.line(); }
+  std::string_view row() const { return lines_.line(); }
   const std::string& path() const { return path_; }
   const GridMark& mark() const { return mark_; }
   const std::string& header() const { return header_; }
 
  private:
   std::string path_;
-  ResultLines lines_;
+  ResultLines lines_{std::string()};
   GridMark mark_;
   std::string header_;
   char separator_ = ',';
@@ -143,16 +145,6 @@ class MissingDesigns {
   std::vector<std::string> shown_;
 };
 
-// Every file open at once: a job array may leave a thousand shards.
-void allow_open_files(std::size_t files) {
-  rlimit limit{};
-  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return;
-  if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < files + 16) {
-    limit.rlim_cur = limit.rlim_max;
-    ::setrlimit(RLIMIT_NOFILE, &limit);
-  }
-}
-
 // The shard OUT holds: the files' own when they all have the same, else the whole grid.
 Shard shard_of_all(const std::vector<std::unique_ptr<Input>>& inputs) {
   const Shard first = inputs.front()->mark().shard;
@@ -161,20 +153,33 @@ Shard shard_of_all(const std::vector<std::unique_ptr<Input>>& inputs) {
   return first;
 }
 
-void check_same_grid(const std::vector<std::unique_ptr<Input>>& inputs) {
+tool::Outcome check_same_grid(const std::vector<std::unique_ptr<Input>>& inputs) {
   const Input& first = *inputs.front();
   for (const auto& input : inputs) {
     if (!input->mark().same_grid(first.mark()))
-      throw Refusal{input->path() + " is of another grid than " + first.path() + " (" +
-                    describe(input->mark()) + ", against " + describe(first.mark()) + ")"};
+      return refusal(input->path() + " is of another grid than " + first.path() + " (" +
+                     describe(input->mark()) + ", against " + describe(first.mark()) + ")");
     if (input->header() != first.header())
-      throw Refusal{input->path() + " has other columns than " + first.path()};
+      return refusal(input->path() + " has other columns than " + first.path());
   }
+  return tool::Outcome::ok();
 }
 
+// OUT being written: the first failed write is kept, and the sum of the bytes.
+struct Output {
+  explicit Output(const std::string& path) : file(path) {}
+  void write(std::string_view bytes) {
+    if (error == 0) error = file.write(bytes);
+    sum.add(bytes);
+  }
+  ReplacedFile file;
+  int error = 0;
+  TableSum sum;
+};
+
 // Joins the rows of every file into `out` (in design order) and gives the designs written.
-std::uint64_t join_rows(std::vector<std::unique_ptr<Input>>& inputs, const Shard& shard,
-                        ReplacedFile& out, int& write_error) {
+tool::Result<std::uint64_t> join_rows(std::vector<std::unique_ptr<Input>>& inputs,
+                                      const Shard& shard, Output& out) {
   using Next = std::pair<std::uint64_t, std::size_t>;  // design, file
   std::priority_queue<Next, std::vector<Next>, std::greater<>> next;
   for (std::size_t i = 0; i < inputs.size(); ++i)
@@ -184,64 +189,74 @@ std::uint64_t join_rows(std::vector<std::unique_ptr<Input>>& inputs, const Shard
   std::uint64_t written = 0;
   while (!next.empty()) {
     const auto [design, first] = next.top();
-    const std::string row = inputs[first]->row();
+    const std::string row(inputs[first]->row());
     const std::string where = inputs[first]->where();  // for the message, should rows differ
     while (!next.empty() && next.top().first == design) {
       const std::size_t file = next.top().second;
       Input& input = *inputs[file];
       next.pop();
       if (input.row() != row)
-        throw Refusal{"design " + std::to_string(design) + " differs between " + where + " and " +
-                      input.where()};
-      input.advance();
+        return refusal("design " + std::to_string(design) + " differs between " + where + " and " +
+                       input.where());
+      if (tool::Outcome moved = input.advance(); !moved) return moved;
       if (!input.at_end()) next.emplace(input.design(), file);
     }
     missing.add(expected, design);
     expected = design + shard.n;
-    if (write_error == 0) write_error = out.write(row + '\n');
+    out.write(row + '\n');
     ++written;
   }
   missing.add(expected, inputs.front()->mark().designs + 1);
-  if (missing.any()) throw Refusal{out.target() + " not written: " + missing.text()};
+  if (missing.any()) return refusal(out.file.target() + " not written: " + missing.text());
+  return written;
+}
+
+// The merge itself; OUT and its companion are in place when it succeeds.
+tool::Result<std::uint64_t> merge_into(const std::string& out_path,
+                                       const std::vector<std::string>& paths) {
+  std::vector<std::unique_ptr<Input>> inputs;
+  for (const std::string& path : paths) {
+    inputs.push_back(std::make_unique<Input>(path));
+    if (tool::Outcome head = inputs.back()->read_head(); !head) return head;
+  }
+  if (tool::Outcome same = check_same_grid(inputs); !same) return same;
+  GridMark mark = inputs.front()->mark();
+  mark.shard = shard_of_all(inputs);
+  Output out(out_path);
+  const std::string companion_path = companion_path_of(out_path);
+  ReplacedFile companion(companion_path);
+  if (const int error = out.file.open(); error != 0)
+    return tool::Outcome::system_error("cannot create " + out_path, error);
+  out.write(inputs.front()->header() + '\n');
+  const tool::Result<std::uint64_t> written = join_rows(inputs, mark.shard, out);
+  if (!written) return written;
+  if (out.error != 0) return tool::Outcome::system_error("cannot write " + out_path, out.error);
+  // The companion is written whole before either file is put in place. A file written
+  // in place (a device, a pipe) has none.
+  const bool with_companion = out.file.written_path() != out.file.target();
+  int companion_error = with_companion ? companion.open() : 0;
+  if (with_companion && companion_error == 0)
+    companion_error = companion.write(companion_text(mark, out.sum));
+  if (companion_error != 0)
+    return tool::Outcome::system_error("cannot write " + companion_path, companion_error);
+  if (const int error = out.file.commit(); error != 0)
+    return tool::Outcome::system_error("cannot write " + out_path, error);
+  if (const int error = with_companion ? companion.commit() : 0; error != 0)
+    return tool::Outcome::system_error("cannot write " + companion_path, error);
   return written;
 }
 
 }  // namespace
 
 int merge_results(const std::string& out_path, const std::vector<std::string>& paths) {
-  allow_open_files(paths.size());
-  std::vector<std::unique_ptr<Input>> inputs;
-  ReplacedFile out(out_path);
-  try {
-    for (const std::string& path : paths) {
-      inputs.push_back(std::make_unique<Input>(path));
-      inputs.back()->read_head();
-    }
-    check_same_grid(inputs);
-    const Shard shard = shard_of_all(inputs);
-    if (const int error = out.open(); error != 0) {
-      complain("cannot create " + out_path + ": " + std::strerror(error));
-      return kStatusFailed;
-    }
-    GridMark mark = inputs.front()->mark();
-    mark.shard = shard;
-    int write_error = out.write(first_line(mark) + inputs.front()->header() + '\n');
-    const std::uint64_t written = join_rows(inputs, shard, out, write_error);
-    if (write_error == 0) write_error = out.commit();
-    if (write_error != 0) {
-      complain("cannot write " + out_path + ": " + std::strerror(write_error));
-      return kStatusFailed;
-    }
-    const std::string done = out_path + ": " + std::to_string(written) + " designs from " +
-                             std::to_string(paths.size()) +
-                             (paths.size() == 1 ? " file\n" : " files\n");
-    tool::say_plain(done);
-    return 0;
-  } catch (const Refusal& refusal) {
-    out.discard();
-    complain(refusal.message);
-    return kStatusRefused;
+  const tool::Result<std::uint64_t> written = merge_into(out_path, paths);
+  if (!written) {
+    complain(written.outcome().message());
+    return tool::status_of(written.outcome());
   }
+  tool::say_plain(out_path + ": " + std::to_string(*written) + " designs from " +
+                  std::to_string(paths.size()) + (paths.size() == 1 ? " file\n" : " files\n"));
+  return 0;
 }
 
 }  // namespace vimtak::sweep

@@ -176,9 +176,4 @@ std::optional<DesignEnding> ending_named(std::string_view name) {
   return std::nullopt;
 }
 
-std::string cut_short_line(std::uint64_t finished, std::uint64_t total) {
-  return "# cut short: interrupted after " + std::to_string(finished) + " of " +
-         std::to_string(total) + " designs\n";
-}
-
 }  // namespace vimtak::sweep

@@ -82,7 +82,4 @@ std::string_view ending_name(DesignEnding ending);
 // The ending named `name`; nothing for any other text.
 std::optional<DesignEnding> ending_named(std::string_view name);
 
-// The last line of a file whose run was interrupted.
-std::string cut_short_line(std::uint64_t finished, std::uint64_t total);
-
 }  // namespace vimtak::sweep

@@ -105,13 +105,17 @@ class StopSignals {
 };
 
 // The result file, or standard output for "-". The rows go to `<RESULTS>.partial`
-// beside it, renamed over it when the run is done (cut short or not), so a reader of
-// the result file never sees half of it. When a write fails (a full disk, a file-size
-// limit), the partial file stays as far as it was written, for --resume; the result
-// file stays as it was.
+// beside it, whose companion (sweep/result_file.h) names the grid from before the first
+// row on. When the run is done (cut short or not), the result file's companion is
+// written whole, saying whether the run was cut short, then the partial file is renamed
+// over the result file and the companion put beside it, so a reader of the result file
+// never sees half of it. When a write fails (a full disk, a file-size limit), the
+// partial file and its companion stay as far as they were written, for --resume; the
+// result file stays as it was. Standard output, and a file written in place (a device),
+// have no companion.
 class ResultFile {
  public:
-  explicit ResultFile(const std::string& path) : path_(path) {
+  ResultFile(const std::string& path, const GridMark& mark) : path_(path), mark_(mark) {
     if (path == "-") {
       file_.emplace(ReplacedFile::StandardOutput{});
     } else {
@@ -119,42 +123,77 @@ class ResultFile {
     }
   }
 
-  // Creates the partial file anew, or continues it as it stands.
-  bool open(bool append, std::string& error) {
-    return succeeded(
-        file_->open(append ? ReplacedFile::Existing::Append : ReplacedFile::Existing::Truncate),
-        error);
+  // Creates the partial file anew, with its companion, or continues it as it stands,
+  // holding `kept` (--resume has written its companion).
+  tool::Outcome open(bool append, const TableSum& kept) {
+    sum_ = kept;
+    const int code =
+        file_->open(append ? ReplacedFile::Existing::Append : ReplacedFile::Existing::Truncate);
+    if (code != 0) return tool::Outcome::system_error("cannot create " + path_, code);
+    if (append || !with_companion()) return tool::Outcome::ok();
+    tool::Outcome companion =
+        tool::replace_file(companion_path_of(partial_path()), companion_text(mark_));
+    if (!companion) file_->discard();
+    return companion;
   }
   void write(std::string_view text) {
     const int error = file_->write(text);
     if (write_error_ == 0) write_error_ = error;
+    sum_.add(text);
   }
-  // Puts the complete file in place. False when a step failed: the result file is as
-  // it was; after a failed write the partial file stays, else it is removed.
-  bool close(std::string& error) {
-    if (write_error_ != 0) {
-      file_->leave();
-      return succeeded(write_error_, error);
+  // Puts the complete file in place, with its companion beside it, which says whether the
+  // run was cut short (after `finished` of `total` designs). A failure when a step
+  // failed: the result file is as it was; after a failed write the partial file stays,
+  // else it is removed.
+  tool::Outcome close(bool cut_short, std::uint64_t finished, std::uint64_t total) {
+    const std::string companion =
+        cut_short ? companion_text(mark_, sum_, finished, total) : companion_text(mark_, sum_);
+    if (write_error_ != 0) return kept_partial("cannot write " + path_, write_error_);
+    const std::string companion_path = companion_path_of(path_);
+    ReplacedFile beside(companion_path);
+    if (with_companion()) {
+      int error = beside.open();
+      if (error == 0) error = beside.write(companion);
+      if (error != 0) return kept_partial("cannot write " + companion_path, error);
     }
-    return succeeded(file_->commit(), error);
+    if (const int error = file_->commit(); error != 0)
+      return tool::Outcome::system_error("cannot write " + path_, error);
+    if (!with_companion()) return tool::Outcome::ok();
+    if (const int error = beside.commit(); error != 0)
+      return tool::Outcome::system_error("cannot write " + companion_path, error);
+    ::unlink(companion_path_of(partial_path()).c_str());
+    return tool::Outcome::ok();
   }
-  bool write_failed() const { return write_error_ != 0; }
-  // Removes the partial file: a run that failed leaves the result file as it was.
-  void discard() { file_->discard(); }
+  // Removes the partial file and its companion: a run that failed leaves the result file
+  // as it was.
+  void discard() {
+    if (with_companion()) ::unlink(companion_path_of(partial_path()).c_str());
+    file_->discard();
+  }
   // Leaves the partial file as it is, for a later --resume.
   void leave() { file_->leave(); }
   const std::string& path() const { return path_; }
   const std::string& partial_path() const { return file_->written_path(); }
 
  private:
-  static bool succeeded(int code, std::string& error) {
-    if (code != 0) error = std::strerror(code);
-    return code == 0;
+  // The rows go to a partial file renamed into place (not to standard output, nor to a
+  // device written in place).
+  bool with_companion() const { return file_->written_path() != file_->target(); }
+
+  // A failed write: the partial file stays as far as it got.
+  tool::Outcome kept_partial(const std::string& what, int error) {
+    file_->leave();
+    tool::Outcome failure = tool::Outcome::system_error(what, error);
+    if (path_ == "-") return failure;
+    return tool::Outcome::failed(failure.message() + "; the rows written so far are kept in " +
+                                 partial_path() + " (--resume continues the run)");
   }
 
   std::string path_;
+  GridMark mark_;
   std::optional<ReplacedFile> file_;
   int write_error_ = 0;
+  TableSum sum_;  // of the partial file's bytes
 };
 
 // Where a run starts: at the shard's first design, or after the rows of an earlier run.
@@ -266,20 +305,12 @@ int finish_sweep(const ComputeEnd& end, std::uint64_t designs, SweepRecord& reco
                  ResultFile& out) {
   const std::uint64_t finished = record.summary().finished();
   const PoolEnd::Kind kind = end.pool.kind;
-  if (kind != PoolEnd::Kind::Completed) {
-    record.keep_waiting_rows();
-    out.write(cut_short_line(finished, designs));
-  }
-  std::string error;
-  const bool closed = out.close(error);
+  if (kind != PoolEnd::Kind::Completed) record.keep_waiting_rows();
+  const tool::Outcome closed = out.close(kind != PoolEnd::Kind::Completed, finished, designs);
   record.end_progress();
   if (!closed) {
-    complain("cannot write " + out.path() + ": " + error +
-             (out.write_failed() && out.path() != "-"
-                  ? "; the rows written so far are kept in " + out.partial_path() +
-                        " (--resume continues the run)"
-                  : ""));
-    return kStatusFailed;
+    complain(closed.message());
+    return tool::status_of(closed);
   }
   tool::say_plain(record.summary().text());
   const std::string kept = std::to_string(finished) + " of " + std::to_string(designs) +
@@ -310,13 +341,12 @@ int sweep_grid(const DesignGrid& grid, const GridMark& mark, const ResultLayout&
     complain(started.message());
     return kStatusFailed;
   }
-  ResultFile out(options.results_path);
-  std::string error;
-  if (!out.open(start.append, error)) {
-    complain("cannot create " + out.path() + ": " + error);
-    return kStatusFailed;
+  ResultFile out(options.results_path, mark);
+  if (const tool::Outcome opened = out.open(start.append, start.earlier.kept_sum); !opened) {
+    complain(opened.message());
+    return tool::status_of(opened);
   }
-  if (!start.earlier.has_head) out.write(first_line(mark) + layout.header());
+  if (!start.earlier.has_head) out.write(layout.header());
   const Shard& shard = options.shard;
   const std::uint64_t designs = shard.count(grid.size());
   SweepRecord record(grid, shard, layout, out, start, designs - start.earlier.taken());
@@ -333,6 +363,24 @@ int sweep_grid(const DesignGrid& grid, const GridMark& mark, const ResultLayout&
   return finish_sweep(*end, designs, record, out);
 }
 
+// Leaves the partial file with the header and the rows kept, and nothing after them. A
+// file of version 1.1.0 loses its first line (the mark, now in its companion): written
+// whole and renamed over it, so that a kill meanwhile leaves the one file or the other.
+tool::Outcome cut_after_kept_rows(const std::string& partial, EarlierRows& earlier) {
+  if (!earlier.has_head || earlier.kept_from == 0) {
+    if (::truncate(partial.c_str(), static_cast<off_t>(earlier.kept_bytes)) != 0)
+      return tool::Outcome::system_error("cannot continue " + partial, errno);
+    return tool::Outcome::ok();
+  }
+  const tool::Result<std::string> bytes = tool::read_file(partial);
+  if (!bytes) return bytes.outcome();
+  const tool::Outcome written = tool::replace_file(
+      partial,
+      std::string_view(*bytes).substr(earlier.kept_from, earlier.kept_bytes - earlier.kept_from));
+  if (written) earlier.kept_bytes -= earlier.kept_from;
+  return written;
+}
+
 bool file_exists(const std::string& path) {
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0;
@@ -346,6 +394,15 @@ int resume_grid(const DesignGrid& grid, const GridMark& mark, const ResultLayout
   const std::string partial = partial_path_of(target);
   const std::uint64_t designs = options.shard.count(grid.size());
   const auto kept_nothing = [](std::uint64_t, const DesignResult&) {};
+  // The partial file's companion names the grid before any of its bytes change, so that
+  // whatever stops the sweep meanwhile leaves files that --resume takes again.
+  const auto name_the_grid = [&] {
+    const tool::Outcome written =
+        tool::replace_file(companion_path_of(partial), companion_text(mark));
+    if (!written) complain(written.message());
+    return written.is_ok();
+  };
+  bool named = false;
   if (!file_exists(partial)) {
     if (!file_exists(target)) {
       complain("neither " + target + " nor " + partial +
@@ -353,19 +410,23 @@ int resume_grid(const DesignGrid& grid, const GridMark& mark, const ResultLayout
       return sweep_grid(grid, mark, layout, options, RunStart{});
     }
     // A run cut short by Ctrl-C put its rows in place: they become the partial file again.
-    const EarlierReading done = read_earlier_rows(target, mark, layout, grid, kept_nothing);
-    if (!done.refusal.empty()) {
-      complain(done.refusal);
-      return kStatusBadInput;
+    const tool::Result<EarlierRows> done =
+        read_earlier_rows(target, mark, layout, grid, kept_nothing);
+    if (!done) {
+      complain(done.outcome().message());
+      return tool::status_of(done.outcome());
     }
-    if (done.rows.kept == designs && done.rows.left_out == 0) {
+    if (done->kept == designs && done->left_out == 0) {
       complain(target + " holds all " + std::to_string(designs) + " designs already");
       return 0;
     }
+    if (!name_the_grid()) return kStatusFailed;
+    named = true;
     if (::rename(target.c_str(), partial.c_str()) != 0) {
       complain("cannot rename " + target + " to " + partial + ": " + std::strerror(errno));
       return kStatusFailed;
     }
+    ::unlink(companion_path_of(target).c_str());  // it comes back with the result file
   }
   RunStart start;
   const auto count_kept = [&](std::uint64_t position, const DesignResult& result) {
@@ -373,15 +434,16 @@ int resume_grid(const DesignGrid& grid, const GridMark& mark, const ResultLayout
     start.summary.add(index, grid.line_of(index), {grid.design(index), grid.overrides(index)},
                       grid.input_texts(index), result);
   };
-  EarlierReading reading = read_earlier_rows(partial, mark, layout, grid, count_kept);
-  if (!reading.refusal.empty()) {
-    complain(reading.refusal);
-    return kStatusBadInput;
+  tool::Result<EarlierRows> reading = read_earlier_rows(partial, mark, layout, grid, count_kept);
+  if (!reading) {
+    complain(reading.outcome().message());
+    return tool::status_of(reading.outcome());
   }
-  start.earlier = std::move(reading.rows);
+  start.earlier = std::move(*reading);
   start.append = true;
-  if (::truncate(partial.c_str(), static_cast<off_t>(start.earlier.kept_bytes)) != 0) {
-    complain("cannot continue " + partial + ": " + std::strerror(errno));
+  if (!named && !name_the_grid()) return kStatusFailed;
+  if (const tool::Outcome cut = cut_after_kept_rows(partial, start.earlier); !cut) {
+    complain(cut.message());
     return kStatusFailed;
   }
   const std::uint64_t repeated = start.earlier.repeated;

@@ -32,8 +32,8 @@ TEST(ExactColumns, FilledOnConvergedRowsWithTheChecksOwnNumbers) {
       run_sweep_binary({{{"d.csv", kDesigns}}, {}, {"--exact", "-j", "2", "d.csv"}});
   ASSERT_EQ(exact.status, 0) << exact.err;
   const std::vector<std::string> lines = lines_of(exact.files.at("d.results.csv"));
-  ASSERT_EQ(lines.size(), 2u + 5u);
-  const std::vector<std::string> header = cells_of(lines[1]);
+  ASSERT_EQ(lines.size(), 1u + 5u);
+  const std::vector<std::string> header = cells_of(lines[0]);
   ASSERT_EQ(kExactColumns.size(), kExactNames.size());
   // The exact columns come last, in their order.
   const std::size_t first = header.size() - kExactNames.size();
@@ -46,7 +46,7 @@ TEST(ExactColumns, FilledOnConvergedRowsWithTheChecksOwnNumbers) {
                                    {1, 600, 10, 2, 7, 20, 12, 60, 40},
                                    {1, 550, 20, 2.5, 1, 29, 24, 90, 70}};
   for (const std::size_t row : {0u, 4u}) {
-    const std::vector<std::string> cells = cells_of(lines[2 + row]);
+    const std::vector<std::string> cells = cells_of(lines[1 + row]);
     const check::ExactSummary e = run_design_exact({answers[row], {}}).exact;
     ASSERT_TRUE(e.computed && e.shaped && e.balanced);
     EXPECT_EQ(cells[first + 0], shortest_text(e.dely));
@@ -56,14 +56,14 @@ TEST(ExactColumns, FilledOnConvergedRowsWithTheChecksOwnNumbers) {
   }
   // The typical design: every screen rule but the reserve passes; the light wing
   // loading's descent velocity lies below the band.
-  const std::vector<std::string> typical = cells_of(lines[2]);
+  const std::vector<std::string> typical = cells_of(lines[1]);
   EXPECT_EQ(std::vector<std::string>(typical.begin() + first + 4, typical.end()),
             (std::vector<std::string>{"passed", "passed", "passed", "not-met"}));
-  EXPECT_EQ(cells_of(lines[6])[first + 4], "not-met");
+  EXPECT_EQ(cells_of(lines[5])[first + 4], "not-met");
   for (const std::size_t row : {1u, 2u, 3u}) {
-    const std::vector<std::string> cells = cells_of(lines[2 + row]);
-    ASSERT_EQ(cells.size(), header.size()) << lines[2 + row];
-    for (std::size_t i = first; i < cells.size(); ++i) EXPECT_EQ(cells[i], "") << lines[2 + row];
+    const std::vector<std::string> cells = cells_of(lines[1 + row]);
+    ASSERT_EQ(cells.size(), header.size()) << lines[1 + row];
+    for (std::size_t i = first; i < cells.size(); ++i) EXPECT_EQ(cells[i], "") << lines[1 + row];
   }
 
   // Without --exact: the same rows without the exact columns.
@@ -71,7 +71,7 @@ TEST(ExactColumns, FilledOnConvergedRowsWithTheChecksOwnNumbers) {
   ASSERT_EQ(plain.status, 0) << plain.err;
   const std::vector<std::string> plain_lines = lines_of(plain.files.at("d.results.csv"));
   ASSERT_EQ(plain_lines.size(), lines.size());
-  for (std::size_t i = 1; i < lines.size(); ++i) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
     std::vector<std::string> cells = cells_of(lines[i]);
     cells.resize(first);
     EXPECT_EQ(cells, cells_of(plain_lines[i]));

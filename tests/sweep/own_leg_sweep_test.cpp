@@ -31,8 +31,7 @@ const std::vector<std::string> kReferenceRows = {
 struct Results {
   explicit Results(const std::string& text) {
     std::vector<std::string> lines = lines_of(text);
-    EXPECT_EQ(lines.at(0).rfind("# vimtak-sweep ", 0), 0u) << "the grid's mark first";
-    lines.erase(lines.begin());
+    EXPECT_EQ(lines.at(0).rfind("design,", 0), 0u) << "the header first";
     const std::vector<std::string> names = cells_of(lines.at(0));
     for (std::size_t i = 0; i < names.size(); ++i) column[names[i]] = i;
     header = names;

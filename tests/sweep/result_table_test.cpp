@@ -161,9 +161,5 @@ TEST(EndingNames, ReadBackToTheirEndings) {
   EXPECT_EQ(ending_named(""), std::nullopt);
 }
 
-TEST(CutShortLine, SaysHowFarTheRunCame) {
-  EXPECT_EQ(cut_short_line(12, 1000), "# cut short: interrupted after 12 of 1000 designs\n");
-}
-
 }  // namespace
 }  // namespace vimtak::sweep

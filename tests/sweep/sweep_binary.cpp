@@ -178,7 +178,7 @@ SweepOutcome run_sweep_binary(const SweepInvocation& invocation) {
   for (const std::string& name : invocation.directories) fs::create_directory(work / name);
   const fs::path out = temp.path() / "stdout";
   const fs::path err = temp.path() / "stderr";
-  Terminal terminal = invocation.stderr_on_full_pipe ? open_full_pipe()
+  Terminal terminal = invocation.stderr_on_full_pipe  ? open_full_pipe()
                       : invocation.stderr_on_terminal ? open_terminal()
                                                       : Terminal{};
   std::string program = VIMTAK_SWEEP_BINARY;
@@ -231,11 +231,11 @@ std::vector<std::string> lines_of(const std::string& text) {
 
 std::vector<std::string> rows_of(const std::string& results) {
   std::vector<std::string> lines = lines_of(results);
-  if (lines.empty() || !lines[0].starts_with("# vimtak-sweep ")) {
-    ADD_FAILURE() << "a result file starts with the grid's mark: " << results.substr(0, 80);
+  if (lines.empty() || !(lines[0].starts_with("design,") || lines[0].starts_with("design;"))) {
+    ADD_FAILURE() << "a result file starts with its header: " << results.substr(0, 80);
     return lines;
   }
-  lines.erase(lines.begin(), lines.begin() + std::min<std::size_t>(2, lines.size()));
+  lines.erase(lines.begin());
   return lines;
 }
 

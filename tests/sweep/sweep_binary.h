@@ -62,8 +62,7 @@ std::vector<int> children_of(int program);
 
 // The lines of a text without their line ends.
 std::vector<std::string> lines_of(const std::string& text);
-// The lines of a result file after its first line (the grid's mark) and its header:
-// the rows, and a last line "# cut short: ..." where the run was cut short.
+// The rows of a result file: its lines after the header, which is its first line.
 std::vector<std::string> rows_of(const std::string& results);
 // The cells of one CSV row.
 std::vector<std::string> cells_of(const std::string& row);

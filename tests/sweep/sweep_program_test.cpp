@@ -31,6 +31,7 @@
 #include "support/bytes_compare.h"
 #include "support/program_run.h"
 #include "support/temp_dir.h"
+#include "sweep/result_file.h"
 #include "sweep_binary.h"
 
 namespace vimtak::sweep::testing {
@@ -60,11 +61,11 @@ class ResultTable {
  public:
   explicit ResultTable(const std::string& text) {
     const std::vector<std::string> lines = lines_of(text);
-    if (lines.size() < 2) return;
-    EXPECT_EQ(lines[0].rfind("# vimtak-sweep ", 0), 0u) << "the grid's mark first: " << lines[0];
-    const std::vector<std::string> names = cells_of(lines[1]);
+    if (lines.empty()) return;
+    EXPECT_EQ(lines[0].rfind("design,", 0), 0u) << "the header first: " << lines[0];
+    const std::vector<std::string> names = cells_of(lines[0]);
     for (std::size_t i = 0; i < names.size(); ++i) column_[names[i]] = i;
-    for (std::size_t i = 2; i < lines.size(); ++i) rows_.push_back(cells_of(lines[i]));
+    for (std::size_t i = 1; i < lines.size(); ++i) rows_.push_back(cells_of(lines[i]));
   }
   std::size_t size() const { return rows_.size(); }
   const std::string& at(std::size_t row, const std::string& name) const {
@@ -455,17 +456,17 @@ TEST(Spreadsheet, SemicolonAndQuotedDesignFilesGiveTheSameDesignsAsTheCommaForm)
   ASSERT_EQ(by_comma.status, 0) << by_comma.err;
   ASSERT_EQ(by_semicolon.status, 0) << by_semicolon.err;
   ASSERT_EQ(by_quotes.status, 0) << by_quotes.err;
-  // After the first line, which names each design file by its bytes.
-  const auto after_first_line = [](const std::string& file) {
-    return file.substr(file.find('\n') + 1);
-  };
-  const std::string expected = after_first_line(by_comma.files.at("d.results.csv"));
-  EXPECT_EQ(lines_of(expected).size(), 8u);
-  EXPECT_EQ(after_first_line(by_quotes.files.at("d.results.csv")), expected);
+  const std::string expected = by_comma.files.at("d.results.csv");
+  EXPECT_EQ(lines_of(expected).size(), 7u);
+  EXPECT_EQ(by_quotes.files.at("d.results.csv"), expected);
   std::string with_semicolons = expected;
   std::replace(with_semicolons.begin(), with_semicolons.end(), ',', ';');
-  EXPECT_EQ(after_first_line(by_semicolon.files.at("d.results.csv")), with_semicolons)
+  EXPECT_EQ(by_semicolon.files.at("d.results.csv"), with_semicolons)
       << "the results are separated as the design file is, and numbers keep the point";
+  // The companion names each design file by its bytes.
+  const std::string mark = by_comma.files.at("d.results.csv.sweep");
+  EXPECT_NE(by_quotes.files.at("d.results.csv.sweep"), mark);
+  EXPECT_NE(by_semicolon.files.at("d.results.csv.sweep"), mark);
   EXPECT_NE(with_semicolons.find(";612.5;9.75;1.8;"), std::string::npos);
 }
 
@@ -479,11 +480,13 @@ TEST(Shard, HoldsEveryNthDesignWithTheRowsOfTheWholeRun) {
   ASSERT_EQ(shard.status, 0) << shard.err;
   const std::vector<std::string> all = lines_of(whole.files.at("d.results.csv"));
   const std::vector<std::string> part = lines_of(shard.files.at("d.results.csv"));
-  ASSERT_EQ(all.size(), 18u);  // first line, header and 16 designs
-  ASSERT_EQ(part.size(), 7u);  // first line, header and designs 2, 5, 8, 11, 14
-  EXPECT_EQ(part[0], all[0] + " shard 2/3") << "the first line names the shard";
-  EXPECT_EQ(part[1], all[1]) << "every shard has the header";
-  for (std::size_t i = 2; i < part.size(); ++i) EXPECT_EQ(part[i], all[3 * i - 3]) << "line " << i;
+  ASSERT_EQ(all.size(), 17u);  // header and 16 designs
+  ASSERT_EQ(part.size(), 6u);  // header and designs 2, 5, 8, 11, 14
+  EXPECT_EQ(part[0], all[0]) << "every shard has the header";
+  for (std::size_t i = 1; i < part.size(); ++i) EXPECT_EQ(part[i], all[3 * i - 1]) << "line " << i;
+  const std::string mark = whole.files.at("d.results.csv.sweep");
+  EXPECT_EQ(shard.files.at("d.results.csv.sweep"), mark.substr(0, mark.size() - 1) + " shard 2/3\n")
+      << "the companion names the shard";
   EXPECT_EQ(lines_of(shard.err).at(0).rfind("5 designs: ", 0), 0u) << "the summary of the shard";
 }
 
@@ -491,8 +494,7 @@ TEST(Shard, BeyondTheGridHoldsNoDesign) {
   const SweepOutcome outcome =
       run_sweep_binary({{{"d.csv", design_file({kTypical})}}, {}, {"--shard", "3/3", "d.csv"}});
   ASSERT_EQ(outcome.status, 0) << outcome.err;
-  EXPECT_EQ(lines_of(outcome.files.at("d.results.csv")).size(), 2u)
-      << "the first line and the header alone";
+  EXPECT_EQ(lines_of(outcome.files.at("d.results.csv")).size(), 1u) << "the header alone";
 }
 
 // ---- Bad input ------------------------------------------------------------------------
@@ -646,10 +648,13 @@ TEST(Output, GoesToStandardOutputOrToTheNamedFile) {
   ASSERT_EQ(to_file.status, 0);
   ASSERT_EQ(to_stdout.status, 0);
   EXPECT_EQ(to_file.files.count("d.results.csv"), 0u);
-  EXPECT_EQ(to_stdout.files.size(), 1u) << "standard output only";
+  EXPECT_EQ(to_stdout.files.size(), 1u) << "standard output only, and no companion";
   EXPECT_EQ(to_stdout.out, to_file.files.at("study.csv"));
   EXPECT_EQ(to_file.out, "");
-  EXPECT_EQ(lines_of(to_stdout.out).size(), 4u);
+  EXPECT_EQ(lines_of(to_stdout.out).size(), 3u) << "the header and a row per design";
+  EXPECT_EQ(to_file.files.size(), 3u);
+  EXPECT_EQ(to_file.files.at("study.csv.sweep"), companion_text(grid_mark(designs, 2, Shard{})))
+      << "the companion names the grid";
 }
 
 TEST(Output, AResultFileThatCannotBeCreatedFailsBeforeAnyDesignRuns) {
@@ -722,10 +727,13 @@ TEST(Output, AFailedRunLeavesAnExistingResultFileAsItWas) {
     const SweepOutcome outcome = run_sweep_binary(invocation);
     EXPECT_EQ(outcome.status, c.status);
     EXPECT_EQ(outcome.err, c.message);
-    EXPECT_EQ(outcome.files.size(), c.partial_kept ? 3u : 2u);
+    EXPECT_EQ(outcome.files.size(), c.partial_kept ? 4u : 2u);
     EXPECT_EQ(outcome.files.count("results.csv.partial"), c.partial_kept ? 1u : 0u);
     if (c.partial_kept) {
       EXPECT_EQ(outcome.files.at("results.csv.partial").size(), 400u);
+      EXPECT_EQ(outcome.files.at("results.csv.partial.sweep"),
+                companion_text(grid_mark(c.designs, 3, Shard{})))
+          << "the partial file's companion stays for --resume";
     }
     EXPECT_EQ(outcome.files.at("results.csv"), old_results);
   }
@@ -900,36 +908,44 @@ TEST(Interrupt, AHangUpIgnoredAtTheStartStaysIgnored) {
   EXPECT_EQ(rows.back().rfind("451,", 0), 0u) << rows.back();
 }
 
-TEST(Interrupt, KeepsTheFinishedRowsInOrderAndSaysSoInTheLastLine) {
-  SweepInvocation invocation{
-      {{"d.csv", design_file({"1,600,10,2,3,15:35:0.5,12,40:90:1,40"})}}, {}, {"-j", "2", "d.csv"}};
+TEST(Interrupt, KeepsTheFinishedRowsInOrderAndSaysSoInTheCompanion) {
+  const std::string designs = design_file({"1,600,10,2,3,15:35:0.5,12,40:90:1,40"});
+  const std::string mark = companion_text(grid_mark(designs, 2091, Shard{}));
+  SweepInvocation invocation{{{"d.csv", designs}}, {}, {"-j", "2", "d.csv"}};
   invocation.interrupt_after_seconds = 1.5;
-  // While the run lasts, its rows go to the partial file and the result file of an
-  // earlier run stays whole; at the end the partial file, cut-short line and all, is
-  // renamed over it.
+  // While the run lasts, its rows go to the partial file, whose companion names the
+  // grid, and the result file of an earlier run and its companion stay whole; at the
+  // end the partial file is renamed over it, and the companion says the run was cut short.
   invocation.files["d.results.csv"] = "the results of an earlier run\n";
-  std::string results_while_running;
-  std::string partial_while_running;
+  invocation.files["d.results.csv.sweep"] = "their companion\n";
+  std::map<std::string, std::string> while_running;
   invocation.before_interrupt = [&](const std::string& work) {
-    results_while_running = file_text(work + "/d.results.csv");
-    partial_while_running = file_text(work + "/d.results.csv.partial");
+    for (const char* name : {"d.results.csv", "d.results.csv.sweep", "d.results.csv.partial",
+                             "d.results.csv.partial.sweep"})
+      while_running[name] = file_text(work + "/" + name);
   };
   const SweepOutcome outcome = run_sweep_binary(invocation);
   EXPECT_EQ(outcome.status, 130);
-  EXPECT_EQ(results_while_running, "the results of an earlier run\n");
+  EXPECT_EQ(while_running["d.results.csv"], "the results of an earlier run\n");
+  EXPECT_EQ(while_running["d.results.csv.sweep"], "their companion\n");
+  EXPECT_EQ(while_running["d.results.csv.partial.sweep"], mark);
   EXPECT_EQ(outcome.files.count("d.results.csv.partial"), 0u);
+  EXPECT_EQ(outcome.files.count("d.results.csv.partial.sweep"), 0u);
   const std::string& results = outcome.files.at("d.results.csv");
+  const std::string& partial_while_running = while_running["d.results.csv.partial"];
   EXPECT_FALSE(partial_while_running.empty());
   EXPECT_EQ(results.rfind(partial_while_running, 0), 0u) << "the partial file grew into the result";
   const std::vector<std::string> lines = rows_of(results);
   ASSERT_GE(lines.size(), 1u);
-  const std::string& last = lines.back();
-  const std::string prefix = "# cut short: interrupted after ";
+  const std::string& companion = outcome.files.at("d.results.csv.sweep");
+  ASSERT_EQ(companion.rfind(mark, 0), 0u) << companion;
+  const std::string last = companion.substr(mark.size());
+  const std::string prefix = "cut short: interrupted after ";
   ASSERT_EQ(last.rfind(prefix, 0), 0u) << last;
   const std::size_t finished = std::stoul(last.substr(prefix.size()));
-  EXPECT_EQ(last, prefix + std::to_string(finished) + " of 2091 designs");
+  EXPECT_EQ(last, prefix + std::to_string(finished) + " of 2091 designs\n");
   EXPECT_LT(finished, 2091u);
-  ASSERT_EQ(lines.size(), finished + 1) << "the finished rows, the last line";
+  ASSERT_EQ(lines.size(), finished) << "the finished rows and nothing else";
 
   // Each row is a design of the grid, later in the grid than the row before it.
   std::vector<std::string> grid;
@@ -940,7 +956,7 @@ TEST(Interrupt, KeepsTheFinishedRowsInOrderAndSaysSoInTheLastLine) {
       grid.push_back(row.str());
     }
   std::size_t at = 0;
-  for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
     const std::vector<std::string> cells = cells_of(lines[i]);
     ASSERT_EQ(cells.size(), 28u) << lines[i];
     std::string inputs;
