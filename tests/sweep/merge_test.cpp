@@ -1,14 +1,20 @@
 // vimtak-sweep --shard and --merge, the real program: the shards of a grid, merged, give
-// the bytes of the run over the whole grid; every kind of unfit file is refused with
-// its message and status 2, and nothing is written.
+// the bytes of the run over the whole grid and its companion, also from files that
+// version 1.1.0 wrote; every kind of unfit file is refused with its message and status
+// 2, and nothing is written.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "sweep/result_file.h"
 #include "sweep_binary.h"
 
 namespace vimtak::sweep::testing {
@@ -23,31 +29,59 @@ const std::string kDesigns =
     "1,600,10,0.5,3,20,12,60,40\n"
     "0,600,10,2,3:4:1,20,12,60:80:10,40\n";
 
+// A result file and its companion, as a run or a merge writes them.
+struct Written {
+  std::string table;
+  std::string companion;
+};
+
+// The companion's first line, which names the grid, with its line feed.
+std::string grid_line(const std::string& companion) {
+  return companion.substr(0, companion.find('\n') + 1);
+}
+
+// `written` with its table changed to `table`, and its companion describing it.
+Written with_table(const Written& written, std::string table) {
+  TableSum sum;
+  sum.add(table);
+  return Written{std::move(table), grid_line(written.companion) + sum.line()};
+}
+
+// Puts `written` into `files` as NAME and NAME.sweep.
+void put(std::map<std::string, std::string>& files, const std::string& name,
+         const Written& written) {
+  files[name] = written.table;
+  files[name + ".sweep"] = written.companion;
+}
+
 // Runs the sweep over kDesigns (or `designs`) with `arguments` before the file name and
-// gives the result file.
-std::string result_of(const std::vector<std::string>& arguments,
-                      const std::string& designs = kDesigns) {
+// gives the result file and its companion.
+Written result_of(const std::vector<std::string>& arguments,
+                  const std::string& designs = kDesigns) {
   std::vector<std::string> words = arguments;
   words.insert(words.end(), {"-j", "2", "-o", "r.csv", "d.csv"});
   const SweepOutcome outcome = run_sweep_binary({{{"d.csv", designs}}, {}, words});
   EXPECT_EQ(outcome.status, 0) << outcome.err;
-  return outcome.files.count("r.csv") != 0 ? outcome.files.at("r.csv") : std::string();
+  const auto file = [&](const std::string& name) {
+    return outcome.files.count(name) != 0 ? outcome.files.at(name) : std::string();
+  };
+  return Written{file("r.csv"), file("r.csv.sweep")};
 }
 
 std::string shard_name(int k) {
   return "s" + std::to_string(k) + ".csv";
 }
 
-// The shard files of N shards of kDesigns, named s1.csv ... sN.csv.
+// The shard files of N shards of kDesigns, named s1.csv ... sN.csv, with their companions.
 std::map<std::string, std::string> shard_files(int n) {
   std::map<std::string, std::string> files;
   for (int k = 1; k <= n; ++k)
-    files[shard_name(k)] = result_of({"--shard", std::to_string(k) + "/" + std::to_string(n)});
+    put(files, shard_name(k), result_of({"--shard", std::to_string(k) + "/" + std::to_string(n)}));
   return files;
 }
 
-const std::string& whole_run() {
-  static const std::string whole = result_of({});
+const Written& whole_run() {
+  static const Written whole = result_of({});
   return whole;
 }
 
@@ -55,27 +89,108 @@ class MergedShards : public ::testing::TestWithParam<int> {};
 
 TEST_P(MergedShards, AreTheWholeRunByteForByte) {
   const int n = GetParam();
-  ASSERT_EQ(rows_of(whole_run()).size(), 23u);
+  ASSERT_EQ(rows_of(whole_run().table).size(), 23u);
   const std::map<std::string, std::string> files = shard_files(n);
   std::vector<std::string> words = {"--merge", "all.csv"};
   for (int k = n; k >= 1; --k) words.push_back(shard_name(k));  // in any order
   const SweepOutcome merged = run_sweep_binary({files, {}, words});
   ASSERT_EQ(merged.status, 0) << merged.err;
-  EXPECT_EQ(merged.files.at("all.csv"), whole_run());
+  EXPECT_EQ(merged.files.at("all.csv"), whole_run().table);
+  EXPECT_EQ(merged.files.at("all.csv.sweep"), whole_run().companion)
+      << "the companion names the whole grid, and describes the table";
   EXPECT_EQ(merged.err,
             "all.csv: 23 designs from " + std::to_string(n) + (n == 1 ? " file\n" : " files\n"));
-  EXPECT_EQ(merged.files.size(), files.size() + 1) << "no other file";
+  EXPECT_EQ(merged.files.size(), files.size() + 2) << "no other file";
 }
 
 INSTANTIATE_TEST_SUITE_P(N, MergedShards, ::testing::Values(1, 2, 3, 7));
 
 TEST(MergedShards, OfOneShardAloneAreThatShard) {
-  const std::map<std::string, std::string> files = {{"a.csv", result_of({"--shard", "2/3"})}};
+  std::map<std::string, std::string> files;
+  put(files, "a.csv", result_of({"--shard", "2/3"}));
   const SweepOutcome merged =
       run_sweep_binary({{files}, {}, {"--merge", "out.csv", "a.csv", "a.csv"}});
   ASSERT_EQ(merged.status, 0) << merged.err;
   EXPECT_EQ(merged.files.at("out.csv"), files.at("a.csv"));
+  EXPECT_EQ(merged.files.at("out.csv.sweep"), files.at("a.csv.sweep"));
+  EXPECT_NE(files.at("a.csv.sweep").find(" shard 2/3\n"), std::string::npos);
 }
+
+// A result file that is a device (here out.csv, a link to /dev/null) is written in
+// place, by the sweep and by the merge, with no companion beside it.
+TEST(ADevice, HasNoCompanion) {
+  const std::vector<std::vector<std::string>> runs = {{"-j", "2", "-o", "out.csv", "d.csv"},
+                                                      {"--merge", "out.csv", "s1.csv", "s2.csv"}};
+  for (const std::vector<std::string>& words : runs) {
+    std::map<std::string, std::string> files = shard_files(2);
+    files["d.csv"] = kDesigns;
+    SweepInvocation invocation{files, {}, words};
+    invocation.prepare = [](const std::string& work) {
+      std::filesystem::create_symlink("/dev/null", work + "/out.csv");
+    };
+    const SweepOutcome outcome = run_sweep_binary(invocation);
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.files, files) << "no other file: " << words.front();
+  }
+}
+
+// ---- Files of version 1.1.0 ------------------------------------------------------------
+
+// Files that vimtak-sweep 1.1.0 wrote for kDesigns (tests/sweep/files_1.1.0): its first
+// line names the grid, a run cut short ends with "# cut short: ...". s1.csv to s3.csv:
+// the shards of 3; whole.csv: the whole grid; cut.csv: the whole grid cut short by
+// Ctrl-C with a hole (designs 1 to 10 and 12); s2_cut.csv: shard 2/3 cut short by
+// SIGTERM (designs 2 to 17); killed.csv.partial: killed by SIGKILL (designs 1 to 4).
+std::string file_of_1_1_0(const std::string& name) {
+  std::ifstream in(std::string(VIMTAK_SWEEP_FILES_1_1_0) + "/" + name, std::ios::binary);
+  EXPECT_TRUE(in.is_open()) << name;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST(FilesOf110, AreOfTheGridThisVersionSweeps) {
+  EXPECT_EQ(file_of_1_1_0("designs.csv"), kDesigns);
+  EXPECT_EQ("# " + grid_line(whole_run().companion) + whole_run().table, file_of_1_1_0("whole.csv"))
+      << "the rows of 1.1.0 are this version's";
+}
+
+struct MergeOf110 {
+  const char* name;
+  std::vector<std::string> of_1_1_0;  // files of 1.1.0
+  std::vector<int> shards_of_this;    // shards of 3 written by this version
+};
+
+class MergedFilesOf110 : public ::testing::TestWithParam<MergeOf110> {};
+
+TEST_P(MergedFilesOf110, AreTheFileThisVersionWrites) {
+  std::map<std::string, std::string> files = shard_files(3);
+  std::vector<std::string> words = {"--merge", "all.csv"};
+  for (const std::string& name : GetParam().of_1_1_0) {
+    files["old_" + name] = file_of_1_1_0(name);
+    words.push_back("old_" + name);
+  }
+  for (int k : GetParam().shards_of_this) words.push_back(shard_name(k));
+  const SweepOutcome merged = run_sweep_binary({files, {}, words});
+  ASSERT_EQ(merged.status, 0) << merged.err;
+  EXPECT_EQ(merged.files.at("all.csv"), whole_run().table);
+  EXPECT_EQ(merged.files.at("all.csv.sweep"), whole_run().companion);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MergedFilesOf110,
+    ::testing::Values(MergeOf110{"the shards", {"s1.csv", "s2.csv", "s3.csv"}, {}},
+                      MergeOf110{"the whole run", {"whole.csv"}, {}},
+                      MergeOf110{"a run cut short and the whole run", {"cut.csv", "whole.csv"}, {}},
+                      MergeOf110{"old and new shards", {"s2.csv"}, {1, 3}},
+                      MergeOf110{
+                          "a shard cut short beside the shards", {"s2_cut.csv", "s2.csv"}, {1, 3}}),
+    [](const ::testing::TestParamInfo<MergeOf110>& info) {
+      std::string name = info.param.name;
+      for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+      return name;
+    });
 
 // ---- Refusals -----------------------------------------------------------------------------
 
@@ -87,7 +202,7 @@ std::string replaced(std::string text, const std::string& from, const std::strin
   return text;
 }
 
-// The result file without line `line` (1-based).
+// The table without line `line` (1-based).
 std::string without_line(const std::string& text, std::size_t line) {
   std::vector<std::string> lines = lines_of(text);
   lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(line - 1));
@@ -96,10 +211,16 @@ std::string without_line(const std::string& text, std::size_t line) {
   return joined;
 }
 
-// The grid's fingerprint in the first line of a result file.
-std::string fingerprint_of(const std::string& results) {
-  const std::size_t at = results.find(" grid ") + 6;
-  return results.substr(at, 16);
+// The grid's fingerprint in a companion, or in the first line of a file of 1.1.0.
+std::string fingerprint_of(const std::string& file) {
+  const std::size_t at = file.find(" grid ") + 6;
+  return file.substr(at, 16);
+}
+
+// What a companion says of its table: "4286 bytes crc64 5c1e0d3f6a2b9e11".
+std::string described_in(const std::string& companion) {
+  const std::size_t at = companion.find("\ntable ") + 7;
+  return companion.substr(at, companion.find('\n', at) - at);
 }
 
 struct Unfit {
@@ -107,8 +228,10 @@ struct Unfit {
   // The files to merge, made from the shards of 3 and the whole run.
   std::function<std::map<std::string, std::string>()> files;
   std::vector<std::string> merged;  // the files named on the command line
-  // The whole of standard error; "<NAME>" stands for the fingerprint in file NAME.
+  // The whole of standard error; "<NAME>" stands for the fingerprint in file NAME, and
+  // "[NAME]" for what companion NAME says of its table.
   std::string message;
+  std::vector<std::string> folders = {};  // made beside the files
   friend void PrintTo(const Unfit& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -118,14 +241,17 @@ TEST_P(MergeRefuses, WithItsMessageAndStatusTwoWritingNothing) {
   const Unfit& c = GetParam();
   std::map<std::string, std::string> files = c.files();
   files["out.csv"] = "an earlier file\n";
+  files["out.csv.sweep"] = "its companion\n";
   std::vector<std::string> words = {"--merge", "out.csv"};
   words.insert(words.end(), c.merged.begin(), c.merged.end());
-  const SweepOutcome outcome = run_sweep_binary({files, {}, words});
+  const SweepOutcome outcome = run_sweep_binary({files, c.folders, words});
   std::string message = c.message;
   for (const auto& [name, content] : files) {
-    const std::string mark = "<" + name + ">";
-    for (std::size_t at; (at = message.find(mark)) != std::string::npos;)
-      message.replace(at, mark.size(), fingerprint_of(content));
+    for (const auto& [mark, stands_for] : {std::pair{"<" + name + ">", fingerprint_of(content)},
+                                           std::pair{"[" + name + "]", described_in(content)}}) {
+      for (std::size_t at; (at = message.find(mark)) != std::string::npos;)
+        message.replace(at, mark.size(), stands_for);
+    }
   }
   EXPECT_EQ(outcome.status, 2);
   EXPECT_EQ(outcome.err, "vimtak-sweep: " + message + "\n");
@@ -138,21 +264,46 @@ std::map<std::string, std::string> shards_of_3() {
   return files;
 }
 
+Written shard_of_3(int k) {
+  const std::map<std::string, std::string> files = shards_of_3();
+  return Written{files.at(shard_name(k)), files.at(shard_name(k) + ".sweep")};
+}
+
 // The shards of 3 with shard `k` changed by `change`.
 std::function<std::map<std::string, std::string>()> changed_shard(
-    int k, std::function<std::string(const std::string&)> change) {
+    int k, std::function<Written(const Written&)> change) {
   return [k, change] {
     std::map<std::string, std::string> files = shards_of_3();
-    files[shard_name(k)] = change(files[shard_name(k)]);
+    put(files, shard_name(k), change(shard_of_3(k)));
+    return files;
+  };
+}
+
+// The shards of 3 with the table of shard `k` changed by `change`, and a companion that
+// describes the new table: rows that a faulty writer, not a hand, put there.
+std::function<std::map<std::string, std::string>()> rewritten_shard(
+    int k, std::function<std::string(const std::string&)> change) {
+  return changed_shard(k, [change](const Written& w) { return with_table(w, change(w.table)); });
+}
+
+// The shards of 3 with file `name` replaced by `content`.
+std::function<std::map<std::string, std::string>()> with_file(
+    const std::string& name, std::function<std::string()> content) {
+  return [name, content] {
+    std::map<std::string, std::string> files = shards_of_3();
+    files[name] = content();
     return files;
   };
 }
 
 const std::vector<std::string> kAllThree = {"s1.csv", "s2.csv", "s3.csv"};
 
-std::string other_grid() {
-  static const std::string other = result_of({"--shard", "3/3"}, replaced(kDesigns, "0.5", "0.6"));
-  return other;
+// Shard `k` of 3 of a grid that differs from kDesigns in design 17 alone (shard 2).
+Written other_grid(int k) {
+  static std::map<int, Written> shards;
+  if (shards.count(k) == 0)
+    shards[k] = result_of({"--shard", std::to_string(k) + "/3"}, replaced(kDesigns, "0.5", "0.6"));
+  return shards[k];
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -163,107 +314,177 @@ INSTANTIATE_TEST_SUITE_P(
               {"s1.csv", "s2.csv", "s4.csv"},
               "cannot read s4.csv: No such file or directory"},
         Unfit{"a file that is no result file",
+              with_file("d.csv", [] { return kDesigns; }),
+              {"s1.csv", "d.csv"},
+              "d.csv: not a result file of vimtak-sweep (no d.csv.sweep beside it names its grid)"},
+        Unfit{"a result file without its companion",
               [] {
                 std::map<std::string, std::string> files = shards_of_3();
-                files["d.csv"] = kDesigns;
+                files.erase("s2.csv.sweep");
                 return files;
               },
-              {"s1.csv", "d.csv"},
-              "d.csv: not a result file of vimtak-sweep (its first line names no grid)"},
+              kAllThree,
+              "s2.csv: not a result file of vimtak-sweep (no s2.csv.sweep beside it names its "
+              "grid)"},
+        Unfit{"a companion that names no grid",
+              with_file("s2.csv.sweep", [] { return std::string("the second shard\n"); }),
+              kAllThree,
+              "s2.csv: not a result file of vimtak-sweep (s2.csv.sweep names no grid)"},
+        Unfit{"a companion that cannot be read",
+              [] {
+                std::map<std::string, std::string> files = shards_of_3();
+                files.erase("s2.csv.sweep");
+                return files;
+              },
+              kAllThree,
+              "cannot read s2.csv.sweep: Is a directory",
+              {"s2.csv.sweep"}},
         Unfit{"a file of another grid",
               [] {
                 std::map<std::string, std::string> files = shards_of_3();
-                files["s3.csv"] = other_grid();
+                put(files, "s3.csv", other_grid(3));
                 return files;
               },
               kAllThree,
-              "s3.csv is of another grid than s1.csv (grid <s3.csv> of 23 designs, version "
-              "1.1.0, against grid <s1.csv> of 23 designs, version 1.1.0)"},
+              "s3.csv is of another grid than s1.csv (grid <s3.csv.sweep> of 23 designs, version "
+              "1.1.0, against grid <s1.csv.sweep> of 23 designs, version 1.1.0)"},
+        Unfit{"a table of another grid beside this grid's companion",
+              with_file("s2.csv", [] { return other_grid(2).table; }),
+              kAllThree,
+              "s2.csv is not the table that s2.csv.sweep describes ([s2.csv.sweep]): it was "
+              "changed or replaced after it was written"},
+        Unfit{"a table cut after it was written",
+              changed_shard(3,
+                            [](const Written& w) {
+                              return Written{w.table.substr(0, w.table.size() - 10), w.companion};
+                            }),
+              kAllThree,
+              "s3.csv is not the table that s3.csv.sweep describes ([s3.csv.sweep]): it was "
+              "changed or replaced after it was written"},
         Unfit{"a file of another version",
               changed_shard(2,
-                            [](const std::string& file) {
-                              return replaced(file, "# vimtak-sweep 1.1.0 ",
-                                              "# vimtak-sweep 1.0.9 ");
+                            [](const Written& w) {
+                              return Written{w.table, replaced(w.companion, "vimtak-sweep 1.1.0 ",
+                                                               "vimtak-sweep 1.0.9 ")};
                             }),
               kAllThree,
-              "s2.csv is of another grid than s1.csv (grid <s1.csv> of 23 designs, version "
-              "1.0.9, against grid <s1.csv> of 23 designs, version 1.1.0)"},
+              "s2.csv is of another grid than s1.csv (grid <s1.csv.sweep> of 23 designs, version "
+              "1.0.9, against grid <s1.csv.sweep> of 23 designs, version 1.1.0)"},
+        Unfit{"a table without its header",
+              rewritten_shard(2, [](const std::string& table) { return without_line(table, 1); }),
+              kAllThree, "s2.csv, line 1: not the header of a result file"},
         Unfit{"a file with other columns",
-              changed_shard(
-                  2, [](const std::string& file) { return replaced(file, ",eta\n", ",margin\n"); }),
+              rewritten_shard(
+                  2, [](const std::string& table) { return replaced(table, ",eta\n", ",margin\n"); }),
               kAllThree, "s2.csv has other columns than s1.csv"},
-        Unfit{
-            "a damaged last row",
-            changed_shard(3,
-                          [](const std::string& file) { return file.substr(0, file.size() - 10); }),
-            kAllThree, "s3.csv, line 9: a damaged row (--resume completes the run that wrote it)"},
-        Unfit{"rows out of design order",
-              changed_shard(1,
-                            [](const std::string& file) {
-                              return without_line(file + lines_of(file).at(2) + "\n", 3);
+        // A shard killed while it wrote: its partial file, whose companion names the grid alone.
+        Unfit{"a damaged last row",
+              changed_shard(3,
+                            [](const Written& w) {
+                              return Written{w.table.substr(0, w.table.size() - 10),
+                                             grid_line(w.companion)};
                             }),
+              kAllThree, "s3.csv, line 8: a damaged row (--resume completes the run that wrote it)"},
+        Unfit{"rows out of design order",
+              rewritten_shard(1,
+                              [](const std::string& table) {
+                                return without_line(table + lines_of(table).at(1) + "\n", 2);
+                              }),
               kAllThree,
-              "s1.csv, line 10: design 1 comes after design 22; the rows are not in design "
+              "s1.csv, line 9: design 1 comes after design 22; the rows are not in design "
               "order"},
         Unfit{"a design written twice in one file",
-              changed_shard(1,
-                            [](const std::string& file) {
-                              const std::string row = lines_of(file).at(3) + "\n";
-                              return replaced(file, row, row + row);
-                            }),
-              kAllThree, "s1.csv, line 5: design 4 is written twice (line 4 too)"},
+              rewritten_shard(1,
+                              [](const std::string& table) {
+                                const std::string row = lines_of(table).at(2) + "\n";
+                                return replaced(table, row, row + row);
+                              }),
+              kAllThree, "s1.csv, line 4: design 4 is written twice (line 3 too)"},
         Unfit{"a design outside the file's shard",
-              changed_shard(1,
-                            [](const std::string& file) { return replaced(file, "\n4,", "\n5,"); }),
-              kAllThree, "s1.csv, line 4: design 5 does not belong to shard 1/3"},
+              rewritten_shard(
+                  1, [](const std::string& table) { return replaced(table, "\n4,", "\n5,"); }),
+              kAllThree, "s1.csv, line 3: design 5 does not belong to shard 1/3"},
         Unfit{"overlapping designs with different results",
               [] {
                 std::map<std::string, std::string> files = shards_of_3();
-                files["all.csv"] = replaced(whole_run(), "\n8,1,600,10,2,3,18,12,50,40,",
-                                            "\n8,1,600,10,2,3,18,12,50,41,");
+                put(files, "all.csv",
+                    with_table(whole_run(), replaced(whole_run().table,
+                                                     "\n8,1,600,10,2,3,18,12,50,40,",
+                                                     "\n8,1,600,10,2,3,18,12,50,41,")));
                 return files;
               },
               {"s1.csv", "s2.csv", "s3.csv", "all.csv"},
-              "design 8 differs between s2.csv, line 5 and all.csv, line 10"},
+              "design 8 differs between s2.csv, line 4 and all.csv, line 9"},
         Unfit{"designs missing",
               shards_of_3,
               {"s1.csv", "s3.csv"},
               "out.csv not written: 8 designs are missing: 2, 5, 8, 11, 14, 17, 20, 23"},
         Unfit{"designs missing from a file cut short",
               [] {
+                const Written cut = with_table(
+                    whole_run(),
+                    without_line(without_line(without_line(whole_run().table, 24), 13), 12));
                 std::map<std::string, std::string> files;
-                files["all.csv"] =
-                    without_line(without_line(without_line(whole_run(), 25), 14), 13) +
-                    "# cut short: interrupted after 20 of 23 designs\n";
+                put(files, "all.csv",
+                    Written{cut.table,
+                            cut.companion + "cut short: interrupted after 20 of 23 designs\n"});
                 return files;
               },
               {"all.csv"},
               "out.csv not written: 3 designs are missing: 11-12, 23"},
-        Unfit{
-            "one design missing",
-            [] {
-              return std::map<std::string, std::string>{{"all.csv", without_line(whole_run(), 13)}};
-            },
-            {"all.csv"},
-            "out.csv not written: 1 design is missing: 11"},
+        Unfit{"one design missing",
+              [] {
+                std::map<std::string, std::string> files;
+                put(files, "all.csv", with_table(whole_run(), without_line(whole_run().table, 12)));
+                return files;
+              },
+              {"all.csv"},
+              "out.csv not written: 1 design is missing: 11"},
         Unfit{"one design missing from a shard",
-              changed_shard(2, [](const std::string& file) { return without_line(file, 5); }),
+              rewritten_shard(2, [](const std::string& table) { return without_line(table, 4); }),
               {"s2.csv"},
               "out.csv not written: 1 design is missing: 8"},
         Unfit{"two designs missing from a shard",
-              changed_shard(2,
-                            [](const std::string& file) {
-                              return without_line(without_line(file, 6), 5);
-                            }),
+              rewritten_shard(2,
+                              [](const std::string& table) {
+                                return without_line(without_line(table, 5), 4);
+                              }),
               {"s2.csv"},
               "out.csv not written: 2 designs are missing: 8, 11"},
         Unfit{"the last design missing from a shard",
-              changed_shard(2,
-                            [](const std::string& file) {
-                              return without_line(file, lines_of(file).size());
-                            }),
+              rewritten_shard(2,
+                              [](const std::string& table) {
+                                return without_line(table, lines_of(table).size());
+                              }),
               {"s2.csv"},
-              "out.csv not written: 1 design is missing: 23"}));
+              "out.csv not written: 1 design is missing: 23"},
+        // Files of version 1.1.0, as stored by users.
+        Unfit{"a file of 1.1.0 cut short, alone",
+              with_file("old.csv", [] { return file_of_1_1_0("s2_cut.csv"); }),
+              {"old.csv"},
+              "out.csv not written: 2 designs are missing: 20, 23"},
+        Unfit{"a file of 1.1.0 with a damaged last row",
+              with_file("old.csv",
+                        [] {
+                          const std::string file = file_of_1_1_0("s3.csv");
+                          return file.substr(0, file.size() - 10);
+                        }),
+              {"s1.csv", "s2.csv", "old.csv"},
+              "old.csv, line 9: a damaged row (--resume completes the run that wrote it)"},
+        Unfit{"a file of 1.1.0 of another version",
+              with_file("old.csv",
+                        [] {
+                          return replaced(file_of_1_1_0("s3.csv"), "# vimtak-sweep 1.1.0 ",
+                                          "# vimtak-sweep 1.0.9 ");
+                        }),
+              {"s1.csv", "s2.csv", "old.csv"},
+              "old.csv is of another grid than s1.csv (grid <s1.csv.sweep> of 23 designs, "
+              "version 1.0.9, against grid <s1.csv.sweep> of 23 designs, version 1.1.0)"},
+        Unfit{"a file of 1.1.0 without its header",
+              with_file("old.csv",
+                        [] { return lines_of(file_of_1_1_0("s3.csv")).at(0) + "\n"; }),
+              {"s1.csv", "s2.csv", "old.csv"},
+              "old.csv, line 2: not the header of a result file"}));
 
 }  // namespace
 }  // namespace vimtak::sweep::testing

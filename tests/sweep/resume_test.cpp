@@ -1,18 +1,21 @@
 // vimtak-sweep --resume, the real program: a run killed at a random point (the program
 // and its workers), cut short by Ctrl-C or by a file-size limit, or left with a damaged
-// partial file, is continued into the bytes of the uninterrupted run, computing only
-// the designs missing; a file of another grid is refused.
+// partial file, also by version 1.1.0, is continued into the bytes of the uninterrupted
+// run and its companion, computing only the designs missing; a file of another grid, or
+// one whose companion is missing or names no grid, is refused.
 #include <gtest/gtest.h>
 #include <signal.h>
 
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <ostream>
 #include <random>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -38,23 +41,39 @@ SweepOutcome sweep(std::map<std::string, std::string> files, std::vector<std::st
   return run_sweep_binary({std::move(files), {}, std::move(words)});
 }
 
-const std::string& uninterrupted(const std::string& grid) {
-  static std::map<std::string, std::string> runs;
+// The result file and its companion of the uninterrupted run over `grid`.
+const std::map<std::string, std::string>& uninterrupted_run(const std::string& grid) {
+  static std::map<std::string, std::map<std::string, std::string>> runs;
   if (runs.count(grid) == 0) {
     const SweepOutcome outcome = sweep({{"d.csv", grid}}, {"-j", "2", "-o", "r.csv", "d.csv"});
     EXPECT_EQ(outcome.status, 0) << outcome.err;
-    runs[grid] = outcome.files.at("r.csv");
+    runs[grid] = outcome.files;
   }
   return runs[grid];
 }
 
+const std::string& uninterrupted(const std::string& grid) {
+  return uninterrupted_run(grid).at("r.csv");
+}
+
+// The companion of a partial file of the run over `grid`: the grid's line alone.
+std::string partial_companion(const std::string& grid) {
+  const std::string& companion = uninterrupted_run(grid).at("r.csv.sweep");
+  return companion.substr(0, companion.find('\n') + 1);
+}
+
+// A partial file r.csv.partial of the run over `grid`, and its companion.
+std::map<std::string, std::string> partial_files(const std::string& partial,
+                                                 const std::string& grid = kShortGrid) {
+  return {{"r.csv.partial", partial}, {"r.csv.partial.sweep", partial_companion(grid)}};
+}
+
 // The number of whole rows in a partial or result file (lines ended by a line feed after
-// the first line and the header, other than the cut-short line).
+// the header).
 std::size_t whole_rows(const std::string& file) {
   std::size_t lines = 0;
   for (char c : file) lines += c == '\n' ? 1 : 0;
-  const bool cut_short = file.find("\n# cut short: ") != std::string::npos;
-  return lines < 2 ? 0 : lines - 2 - (cut_short ? 1 : 0);
+  return lines < 1 ? 0 : lines - 1;
 }
 
 // Continues the run whose files are `files` and checks that it ends as the
@@ -70,8 +89,10 @@ void expect_resumed(std::map<std::string, std::string> files, const std::string&
   ASSERT_EQ(resumed.status, 0) << resumed.err;
   const std::string& expected = uninterrupted(grid);
   const std::size_t designs = rows_of(expected).size();
-  EXPECT_EQ(resumed.files.at("r.csv"), expected) << "the bytes of the uninterrupted run";
-  EXPECT_EQ(resumed.files.count("r.csv.partial"), 0u);
+  std::map<std::string, std::string> after = uninterrupted_run(grid);
+  after["d.csv"] = grid;
+  EXPECT_EQ(resumed.files, after)
+      << "the bytes of the uninterrupted run and its companion, no partial file";
   EXPECT_EQ(lines_of(resumed.err).at(0),
             "vimtak-sweep: r.csv.partial holds " + std::to_string(kept) + " of " +
                 std::to_string(designs) + " designs; computing the other " +
@@ -147,7 +168,8 @@ TEST_P(ResumeAfterASignal, GivesTheUninterruptedRun) {
   ASSERT_EQ(interrupted.status, GetParam().status) << interrupted.err;
   ASSERT_EQ(interrupted.files.count("r.csv.partial"), 0u) << "renamed into place";
   const std::string& results = interrupted.files.at("r.csv");
-  ASSERT_NE(results.find("\n# cut short: "), std::string::npos);
+  ASSERT_NE(interrupted.files.at("r.csv.sweep").find("\ncut short: "), std::string::npos)
+      << "the companion says the run was cut short";
   EXPECT_EQ(results.find(",error,"), std::string::npos) << "a stopped worker's design failed";
   expect_resumed(interrupted.files, kLongGrid, whole_rows(results));
 }
@@ -282,7 +304,7 @@ TEST(WorkerKilled, AgainAndAgainStopsTheRunAndResumeCompletesIt) {
   EXPECT_TRUE(std::regex_match(err[2], kLost)) << err[2];
   const std::string& results = outcome.files.at("r.csv");
   EXPECT_EQ(results.find(",error,"), std::string::npos) << "a killed worker is no result";
-  ASSERT_NE(results.find("\n# cut short: "), std::string::npos);
+  ASSERT_NE(outcome.files.at("r.csv.sweep").find("\ncut short: "), std::string::npos);
   expect_resumed(outcome.files, kLongGrid, whole_rows(results));
 }
 
@@ -323,36 +345,36 @@ class DamagedPartialFile : public ::testing::TestWithParam<Damage> {};
 
 TEST_P(DamagedPartialFile, IsContinuedIntoTheUninterruptedRun) {
   const std::string partial = GetParam().partial(uninterrupted(kShortGrid));
-  expect_resumed({{"r.csv.partial", partial}}, kShortGrid, GetParam().kept, {}, GetParam().note);
+  expect_resumed(partial_files(partial), kShortGrid, GetParam().kept, {}, GetParam().note);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DamagedPartialFile,
     ::testing::Values(
         Damage{"empty", [](const std::string&) { return std::string(); }, 0},
-        Damage{"cut in its first line", [](const std::string& w) { return w.substr(0, 20); }, 0},
-        Damage{"cut in the header",
-               [](const std::string& w) { return first_lines(w, 1) + "design,prpos,gs"; }, 0},
-        Damage{"the header alone", [](const std::string& w) { return first_lines(w, 2); }, 0},
+        Damage{"cut in its header", [](const std::string& w) { return w.substr(0, 20); }, 0},
+        Damage{"cut in the header after a cell",
+               [](const std::string&) { return std::string("design,prpos,gs"); }, 0},
+        Damage{"the header alone", [](const std::string& w) { return first_lines(w, 1); }, 0},
         Damage{"cut in a row",
                [](const std::string& w) {
-                 const std::string start = first_lines(w, 9);
+                 const std::string start = first_lines(w, 8);
                  return start + w.substr(start.size(), 40);
                },
                7},
         Damage{"every row, the last cut off its line feed",
                [](const std::string& w) { return w.substr(0, w.size() - 1); }, 22},
-        Damage{"a hole, later rows and the cut-short line",
+        Damage{"a hole and later rows",
                [](const std::string& w) {
                  const std::vector<std::string> lines = lines_of(w);
-                 std::string file = first_lines(w, 6);                         // designs 1 to 4
-                 for (std::size_t i : {7u, 8u, 10u}) file += lines[i] + "\n";  // 6, 7, 9
-                 return file + "# cut short: interrupted after 7 of 23 designs\n";
+                 std::string file = first_lines(w, 5);                        // designs 1 to 4
+                 for (std::size_t i : {6u, 7u, 9u}) file += lines[i] + "\n";  // 6, 7, 9
+                 return file;
                },
                7},
         Damage{"a row that is not its design's",
                [](const std::string& w) {
-                 std::string file = first_lines(w, 12);
+                 std::string file = first_lines(w, 11);
                  const std::size_t at = file.find("\n7,1,600,10,2,3,18,12,40,40,");
                  file.replace(at, 28, "\n7,1,600,10,2,3,18,12,40,41,");
                  return file;  // designs 1 to 6 kept, 7 computed again, 8 to 10 kept
@@ -360,7 +382,7 @@ INSTANTIATE_TEST_SUITE_P(
                9},
         Damage{"a row whose number is garbled",
                [](const std::string& w) {
-                 std::string file = first_lines(w, 12);
+                 std::string file = first_lines(w, 11);
                  const std::string row = "\n5,1,600,10,2,3,16,12,50,40,fold-over,0,1,2400,";
                  const std::size_t at = file.find(row);
                  file.insert(at + row.size() - 1, "x");  // pymax "2400x"
@@ -370,14 +392,14 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"a row written twice",
                [](const std::string& w) {
                  const std::vector<std::string> lines = lines_of(w);
-                 return first_lines(w, 6) + lines[5] + "\n" +
-                        first_lines(w, 10).substr(first_lines(w, 6).size());
+                 return first_lines(w, 5) + lines[4] + "\n" +
+                        first_lines(w, 9).substr(first_lines(w, 5).size());
                },
                8, "; 1 row repeats the design before it and is left out"},
         Damage{"a damaged line between two rows",
                [](const std::string& w) {
-                 return first_lines(w, 8) + "7,1,600\n" +
-                        first_lines(w, 12).substr(first_lines(w, 8).size());
+                 return first_lines(w, 7) + "7,1,600\n" +
+                        first_lines(w, 11).substr(first_lines(w, 7).size());
                },
                10}));
 
@@ -387,7 +409,9 @@ class DamagedCompleteFile : public ::testing::TestWithParam<Damage> {};
 // keeps none of that line, and ends with the uninterrupted run's bytes.
 TEST_P(DamagedCompleteFile, IsContinuedIntoTheUninterruptedRun) {
   const std::string damaged = GetParam().partial(uninterrupted(kShortGrid));
-  expect_resumed({{"r.csv", damaged}}, kShortGrid, GetParam().kept, {}, GetParam().note);
+  expect_resumed(
+      {{"r.csv", damaged}, {"r.csv.sweep", uninterrupted_run(kShortGrid).at("r.csv.sweep")}},
+      kShortGrid, GetParam().kept, {}, GetParam().note);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -395,14 +419,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Damage{"every row, a row written twice",
                              [](const std::string& w) {
                                const std::vector<std::string> lines = lines_of(w);
-                               return first_lines(w, 9) + lines[8] + "\n" +
-                                      w.substr(first_lines(w, 9).size());
+                               return first_lines(w, 8) + lines[7] + "\n" +
+                                      w.substr(first_lines(w, 8).size());
                              },
                              23, "; 1 row repeats the design before it and is left out"},
                       Damage{"every row, a damaged line between two",
                              [](const std::string& w) {
-                               return first_lines(w, 14) + "garbage\n" +
-                                      w.substr(first_lines(w, 14).size());
+                               return first_lines(w, 13) + "garbage\n" +
+                                      w.substr(first_lines(w, 13).size());
                              },
                              23},
                       Damage{"every row, a damaged line after them",
@@ -415,20 +439,37 @@ TEST(Resume, KeepsTheRowsOfADesignFileWithTheOptionalColumns) {
   const std::string& whole = uninterrupted(own_leg);
   ASSERT_EQ(rows_of(whole).size(), 9u);
   expect_resumed(
-      {{"r.csv.partial", first_lines(whole, 6) + whole.substr(first_lines(whole, 6).size(), 30)}},
+      partial_files(first_lines(whole, 5) + whole.substr(first_lines(whole, 5).size(), 30),
+                    own_leg),
       own_leg, 4);
 }
 
+// The result file and its companion of shard `shard` ("2/3") of kShortGrid.
+const std::map<std::string, std::string>& shard_run(const std::string& shard) {
+  static std::map<std::string, std::map<std::string, std::string>> runs;
+  if (runs.count(shard) == 0) {
+    const SweepOutcome outcome =
+        sweep({{"d.csv", kShortGrid}}, {"--shard", shard, "-j", "2", "-o", "r.csv", "d.csv"});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    runs[shard] = outcome.files;
+  }
+  return runs[shard];
+}
+
+// The first line of a text, with its line feed.
+std::string first_line(const std::string& text) {
+  return first_lines(text, 1);
+}
+
 TEST(Resume, ContinuesAShardIntoTheShardsOwnFile) {
-  const SweepOutcome shard =
-      sweep({{"d.csv", kShortGrid}}, {"--shard", "2/3", "-j", "2", "-o", "r.csv", "d.csv"});
-  ASSERT_EQ(shard.status, 0) << shard.err;
-  const std::string& whole = shard.files.at("r.csv");
-  const SweepOutcome resumed =
-      sweep({{"d.csv", kShortGrid}, {"r.csv.partial", first_lines(whole, 5) + "x"}},
-            {"--resume", "r.csv", "--shard", "2/3", "d.csv"});
+  const std::map<std::string, std::string>& shard = shard_run("2/3");
+  const std::string& whole = shard.at("r.csv");
+  const SweepOutcome resumed = sweep({{"d.csv", kShortGrid},
+                                      {"r.csv.partial", first_lines(whole, 4) + "x"},
+                                      {"r.csv.partial.sweep", first_line(shard.at("r.csv.sweep"))}},
+                                     {"--resume", "r.csv", "--shard", "2/3", "d.csv"});
   ASSERT_EQ(resumed.status, 0) << resumed.err;
-  EXPECT_EQ(resumed.files.at("r.csv"), whole);
+  EXPECT_EQ(resumed.files, shard);
   EXPECT_EQ(lines_of(resumed.err).at(0),
             "vimtak-sweep: r.csv.partial holds 3 of 8 designs; computing the other 5");
 }
@@ -437,27 +478,95 @@ TEST(Resume, WithNothingToResumeRunsEveryDesign) {
   const SweepOutcome outcome =
       sweep({{"d.csv", kShortGrid}}, {"--resume", "r.csv", "-j", "2", "d.csv"});
   ASSERT_EQ(outcome.status, 0) << outcome.err;
-  EXPECT_EQ(outcome.files.at("r.csv"), uninterrupted(kShortGrid));
+  EXPECT_EQ(outcome.files, uninterrupted_run(kShortGrid));
   EXPECT_EQ(lines_of(outcome.err).at(0),
             "vimtak-sweep: neither r.csv nor r.csv.partial exists; the run starts at its first "
             "design");
 }
 
 TEST(Resume, OfACompleteFileLeavesItAsItIs) {
-  const SweepOutcome outcome = sweep({{"d.csv", kShortGrid}, {"r.csv", uninterrupted(kShortGrid)}},
-                                     {"--resume", "r.csv", "d.csv"});
+  const SweepOutcome outcome = sweep(uninterrupted_run(kShortGrid), {"--resume", "r.csv", "d.csv"});
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.err, "vimtak-sweep: r.csv holds all 23 designs already\n");
-  EXPECT_EQ(outcome.files.at("r.csv"), uninterrupted(kShortGrid));
-  EXPECT_EQ(outcome.files.size(), 2u);
+  EXPECT_EQ(outcome.files, uninterrupted_run(kShortGrid));
 }
+
+// An empty partial file (the sweep killed just after creating it) holds nothing to keep:
+// with or without its companion, the run starts at its first design.
+TEST(Resume, OfAnEmptyPartialFileNeedsNoCompanion) {
+  expect_resumed({{"r.csv.partial", ""}}, kShortGrid, 0);
+  expect_resumed(
+      {{"r.csv.partial", ""}, {"r.csv.partial.sweep", "the companion of another grid\n"}},
+      kShortGrid, 0);
+}
+
+// ---- Files of version 1.1.0 ------------------------------------------------------------
+
+// A file that vimtak-sweep 1.1.0 wrote for kShortGrid (tests/sweep/files_1.1.0, see
+// merge_test.cpp): its first line names the grid.
+std::string file_of_1_1_0(const std::string& name) {
+  std::ifstream in(std::string(VIMTAK_SWEEP_FILES_1_1_0) + "/" + name, std::ios::binary);
+  EXPECT_TRUE(in.is_open()) << name;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+struct ResumeOf110 {
+  const char* name;
+  std::string file;      // as the resumed run finds it: r.csv or r.csv.partial
+  std::string of_1_1_0;  // the file of 1.1.0 put there
+  std::string shard;     // the run's shard, or empty for the whole grid
+  std::size_t kept;
+};
+
+class ResumedFileOf110 : public ::testing::TestWithParam<ResumeOf110> {};
+
+// A run that version 1.1.0 left killed or cut short is continued into the file and the
+// companion that this version writes.
+TEST_P(ResumedFileOf110, EndsAsThisVersionsRun) {
+  const ResumeOf110& c = GetParam();
+  ASSERT_EQ(file_of_1_1_0("designs.csv"), kShortGrid);
+  std::vector<std::string> words = {"--resume", "r.csv", "-j", "2"};
+  if (!c.shard.empty()) words.insert(words.end(), {"--shard", c.shard});
+  words.push_back("d.csv");
+  const SweepOutcome resumed =
+      sweep({{"d.csv", kShortGrid}, {c.file, file_of_1_1_0(c.of_1_1_0)}}, words);
+  ASSERT_EQ(resumed.status, 0) << resumed.err;
+  const std::map<std::string, std::string>& expected =
+      c.shard.empty() ? uninterrupted_run(kShortGrid) : shard_run(c.shard);
+  EXPECT_EQ(resumed.files, expected);
+  const std::size_t designs = rows_of(expected.at("r.csv")).size();
+  EXPECT_EQ(lines_of(resumed.err).at(0),
+            "vimtak-sweep: r.csv.partial holds " + std::to_string(c.kept) + " of " +
+                std::to_string(designs) + " designs; computing the other " +
+                std::to_string(designs - c.kept));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ResumedFileOf110,
+    ::testing::Values(ResumeOf110{"killed", "r.csv.partial", "killed.csv.partial", "", 4},
+                      ResumeOf110{"cut_short_with_a_hole", "r.csv", "cut.csv", "", 11},
+                      ResumeOf110{"a_shard_cut_short", "r.csv", "s2_cut.csv", "2/3", 6}),
+    [](const ::testing::TestParamInfo<ResumeOf110>& info) { return std::string(info.param.name); });
+
+TEST(ResumedFileOf110, ThatIsCompleteIsLeftAsItIs) {
+  const std::map<std::string, std::string> files = {{"d.csv", kShortGrid},
+                                                    {"r.csv", file_of_1_1_0("whole.csv")}};
+  const SweepOutcome outcome = sweep(files, {"--resume", "r.csv", "d.csv"});
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.err, "vimtak-sweep: r.csv holds all 23 designs already\n");
+  EXPECT_EQ(outcome.files, files);
+}
+
+// ---- Refusals ----------------------------------------------------------------------------
 
 struct Refusal {
   const char* name;
-  std::string file;                      // the file to resume from
-  std::function<std::string()> content;  // its content (made when the test runs)
-  std::vector<std::string> more;         // further arguments
-  std::string message;                   // the whole of standard error, without "vimtak-sweep: "
+  // The files to resume from (made when the test runs), beside d.csv.
+  std::function<std::map<std::string, std::string>()> files;
+  std::vector<std::string> more;  // further arguments
+  std::string message;            // the whole of standard error, without "vimtak-sweep: "
   friend void PrintTo(const Refusal& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -465,7 +574,8 @@ class ResumeRefuses : public ::testing::TestWithParam<Refusal> {};
 
 TEST_P(ResumeRefuses, AFileOfAnotherGridWithStatusTwoTouchingNothing) {
   const Refusal& c = GetParam();
-  const std::map<std::string, std::string> files = {{"d.csv", kShortGrid}, {c.file, c.content()}};
+  std::map<std::string, std::string> files = c.files();
+  files["d.csv"] = kShortGrid;
   std::vector<std::string> words = {"--resume", "r.csv"};
   words.insert(words.end(), c.more.begin(), c.more.end());
   words.push_back("d.csv");
@@ -477,52 +587,114 @@ TEST_P(ResumeRefuses, AFileOfAnotherGridWithStatusTwoTouchingNothing) {
   EXPECT_EQ(outcome.files, files) << "every file as it was";
 }
 
-std::string other_grid_file() {
+const std::map<std::string, std::string>& other_grid_run() {
   std::string grid = kShortGrid;
   grid.replace(grid.find("0.5"), 3, "0.6");
-  return uninterrupted(grid);
+  return uninterrupted_run(grid);
+}
+
+// The files of a run killed after `rows` rows: the first lines of `run`'s result file as
+// r.csv.partial and the grid's line of its companion as r.csv.partial.sweep.
+std::map<std::string, std::string> killed_after(const std::map<std::string, std::string>& run,
+                                                std::size_t rows) {
+  return {{"r.csv.partial", first_lines(run.at("r.csv"), rows + 1)},
+          {"r.csv.partial.sweep", first_line(run.at("r.csv.sweep"))}};
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ResumeRefuses,
     ::testing::Values(
         Refusal{"a partial file of another grid",
-                "r.csv.partial",
-                other_grid_file,
+                [] { return killed_after(other_grid_run(), 20); },
                 {},
                 "r.csv.partial is not of this grid (grid F of 23 designs, version 1.1.0, "
                 "against grid F of 23 designs, version 1.1.0)"},
         Refusal{"a result file of another grid",
-                "r.csv",
-                other_grid_file,
+                [] {
+                  std::map<std::string, std::string> files = other_grid_run();
+                  files.erase("d.csv");
+                  return files;
+                },
                 {},
                 "r.csv is not of this grid (grid F of 23 designs, version 1.1.0, against grid F "
                 "of 23 designs, version 1.1.0)"},
         Refusal{"a partial file of the whole grid for a shard",
-                "r.csv.partial",
-                [] { return first_lines(uninterrupted(kShortGrid), 5); },
+                [] { return killed_after(uninterrupted_run(kShortGrid), 3); },
                 {"--shard", "1/2"},
                 "r.csv.partial is not of this grid (grid F of 23 designs, version 1.1.0, against "
                 "grid F of 23 designs, version 1.1.0 shard 1/2)"},
         Refusal{"a shard file of another number of shards",
-                "r.csv.partial",
-                [] {
-                  return first_lines(
-                      sweep({{"d.csv", kShortGrid}}, {"--shard", "1/2", "-o", "-", "d.csv"}).out,
-                      4);
-                },
+                [] { return killed_after(shard_run("1/2"), 2); },
                 {"--shard", "1/3"},
                 "r.csv.partial is not of this grid (grid F of 23 designs, version 1.1.0 shard 1/2, "
                 "against grid F of 23 designs, version 1.1.0 shard 1/3)"},
         Refusal{"a file that is no result file",
-                "r.csv.partial",
-                [] { return kShortGrid; },
+                [] {
+                  return std::map<std::string, std::string>{{"r.csv.partial", kShortGrid}};
+                },
                 {},
-                "r.csv.partial is not of this grid (its first line names no grid, against grid F "
-                "of 23 designs, version 1.1.0)"},
+                "r.csv.partial: not a result file of vimtak-sweep (no r.csv.partial.sweep beside "
+                "it names its grid)"},
+        Refusal{"a partial file without its companion",
+                [] {
+                  std::map<std::string, std::string> files =
+                      killed_after(uninterrupted_run(kShortGrid), 3);
+                  files.erase("r.csv.partial.sweep");
+                  return files;
+                },
+                {},
+                "r.csv.partial: not a result file of vimtak-sweep (no r.csv.partial.sweep beside "
+                "it names its grid)"},
+        Refusal{"a result file cut short without its companion",
+                [] {
+                  return std::map<std::string, std::string>{
+                      {"r.csv", first_lines(uninterrupted(kShortGrid), 4)}};
+                },
+                {},
+                "r.csv: not a result file of vimtak-sweep (no r.csv.sweep beside it names its "
+                "grid)"},
+        Refusal{"a partial file whose companion names no grid",
+                [] {
+                  std::map<std::string, std::string> files =
+                      killed_after(uninterrupted_run(kShortGrid), 3);
+                  files["r.csv.partial.sweep"] = "vimtak-sweep\n";
+                  return files;
+                },
+                {},
+                "r.csv.partial: not a result file of vimtak-sweep (r.csv.partial.sweep names no "
+                "grid)"},
+        Refusal{"a partial file beside the companion of another grid",
+                [] {
+                  std::map<std::string, std::string> files =
+                      killed_after(uninterrupted_run(kShortGrid), 3);
+                  files["r.csv.partial.sweep"] = first_line(other_grid_run().at("r.csv.sweep"));
+                  return files;
+                },
+                {},
+                "r.csv.partial is not of this grid (grid F of 23 designs, version 1.1.0, against "
+                "grid F of 23 designs, version 1.1.0)"},
         Refusal{"a partial file with other columns",
-                "r.csv.partial",
-                [] { return first_lines(uninterrupted(kShortGrid), 1) + "design,prpos\n"; },
+                [] {
+                  std::map<std::string, std::string> files =
+                      killed_after(uninterrupted_run(kShortGrid), 0);
+                  files["r.csv.partial"] = "design,prpos\n";
+                  return files;
+                },
+                {},
+                "r.csv.partial has other columns than this run writes"},
+        Refusal{"a file of 1.1.0 of another shard",
+                [] {
+                  return std::map<std::string, std::string>{{"r.csv", file_of_1_1_0("s2_cut.csv")}};
+                },
+                {"--shard", "1/3"},
+                "r.csv is not of this grid (grid F of 23 designs, version 1.1.0 shard 2/3, "
+                "against grid F of 23 designs, version 1.1.0 shard 1/3)"},
+        Refusal{"a file of 1.1.0 with other columns",
+                [] {
+                  return std::map<std::string, std::string>{
+                      {"r.csv.partial",
+                       first_line(file_of_1_1_0("killed.csv.partial")) + "design,prpos\n"}};
+                },
                 {},
                 "r.csv.partial has other columns than this run writes"}));
 

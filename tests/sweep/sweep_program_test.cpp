@@ -50,6 +50,13 @@ std::string file_text(const std::string& path) {
 
 const std::string kHeader = "prpos,gs,skr,po,parmat,deln,delk,bn,bk";
 
+// The size and CRC-64 of a table, as its companion gives them.
+TableSum sum_of(const std::string& table) {
+  TableSum sum;
+  sum.add(table);
+  return sum;
+}
+
 std::string design_file(const std::vector<std::string>& rows) {
   std::string text = kHeader + "\n";
   for (const std::string& row : rows) text += row + "\n";
@@ -457,7 +464,7 @@ TEST(Spreadsheet, SemicolonAndQuotedDesignFilesGiveTheSameDesignsAsTheCommaForm)
   ASSERT_EQ(by_semicolon.status, 0) << by_semicolon.err;
   ASSERT_EQ(by_quotes.status, 0) << by_quotes.err;
   const std::string expected = by_comma.files.at("d.results.csv");
-  EXPECT_EQ(lines_of(expected).size(), 7u);
+  EXPECT_EQ(lines_of(expected).size(), 8u);
   EXPECT_EQ(by_quotes.files.at("d.results.csv"), expected);
   std::string with_semicolons = expected;
   std::replace(with_semicolons.begin(), with_semicolons.end(), ',', ';');
@@ -485,8 +492,10 @@ TEST(Shard, HoldsEveryNthDesignWithTheRowsOfTheWholeRun) {
   EXPECT_EQ(part[0], all[0]) << "every shard has the header";
   for (std::size_t i = 1; i < part.size(); ++i) EXPECT_EQ(part[i], all[3 * i - 1]) << "line " << i;
   const std::string mark = whole.files.at("d.results.csv.sweep");
-  EXPECT_EQ(shard.files.at("d.results.csv.sweep"), mark.substr(0, mark.size() - 1) + " shard 2/3\n")
-      << "the companion names the shard";
+  EXPECT_EQ(shard.files.at("d.results.csv.sweep"),
+            mark.substr(0, mark.find('\n')) + " shard 2/3\n" +
+                sum_of(shard.files.at("d.results.csv")).line())
+      << "the companion names the shard and describes the shard's table";
   EXPECT_EQ(lines_of(shard.err).at(0).rfind("5 designs: ", 0), 0u) << "the summary of the shard";
 }
 
@@ -653,8 +662,9 @@ TEST(Output, GoesToStandardOutputOrToTheNamedFile) {
   EXPECT_EQ(to_file.out, "");
   EXPECT_EQ(lines_of(to_stdout.out).size(), 3u) << "the header and a row per design";
   EXPECT_EQ(to_file.files.size(), 3u);
-  EXPECT_EQ(to_file.files.at("study.csv.sweep"), companion_text(grid_mark(designs, 2, Shard{})))
-      << "the companion names the grid";
+  EXPECT_EQ(to_file.files.at("study.csv.sweep"),
+            companion_text(grid_mark(designs, 2, Shard{}), sum_of(to_file.files.at("study.csv"))))
+      << "the companion names the grid and describes the table";
 }
 
 TEST(Output, AResultFileThatCannotBeCreatedFailsBeforeAnyDesignRuns) {
@@ -938,8 +948,9 @@ TEST(Interrupt, KeepsTheFinishedRowsInOrderAndSaysSoInTheCompanion) {
   const std::vector<std::string> lines = rows_of(results);
   ASSERT_GE(lines.size(), 1u);
   const std::string& companion = outcome.files.at("d.results.csv.sweep");
-  ASSERT_EQ(companion.rfind(mark, 0), 0u) << companion;
-  const std::string last = companion.substr(mark.size());
+  const std::string described = mark + sum_of(results).line();
+  ASSERT_EQ(companion.rfind(described, 0), 0u) << companion;
+  const std::string last = companion.substr(described.size());
   const std::string prefix = "cut short: interrupted after ";
   ASSERT_EQ(last.rfind(prefix, 0), 0u) << last;
   const std::size_t finished = std::stoul(last.substr(prefix.size()));
