@@ -83,9 +83,9 @@ for designs in 100000 1000000 "$largest"; do
   /usr/bin/time -o "$work/time.txt" -f '%e %M' "$sweep" -j 8 --max "$designs" \
     -o "$work/thin.results.csv" "$work/thin.csv" 2> /dev/null
   read -r wall peak < "$work/time.txt"
-  rows=$(($(wc -l < "$work/thin.results.csv") - 2))
+  rows=$(($(wc -l < "$work/thin.results.csv") - 1))
   [[ $rows == "$designs" ]] || { echo "$rows rows for $designs designs"; exit 1; }
   printf '%-12s %8.1f %14s %16.0f\n' "$designs" "$wall" "$peak" \
     "$(echo "$(stat -c %s "$work/thin.results.csv") / 1000000" | bc -l)"
-  rm -f "$work/thin.results.csv"
+  rm -f "$work/thin.results.csv" "$work/thin.results.csv.sweep"
 done

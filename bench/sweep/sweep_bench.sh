@@ -42,7 +42,7 @@ time_sweep() {
 
 # vimtak once per design, the answers on standard input, in a directory of its own.
 time_vimtak() {
-  tail -n +3 "$work/results.csv" | cut -d, -f2-10 | tr ',' ' ' > "$work/answers.txt"
+  tail -n +2 "$work/results.csv" | cut -d, -f2-10 | tr ',' ' ' > "$work/answers.txt"
   mkdir -p "$work/vimtak"
   local t
   t=$({ time (cd "$work/vimtak" && while read -r prpos gs skr po parmat deln delk bn bk; do
@@ -55,7 +55,7 @@ time_vimtak() {
 
 load=$(cut -d' ' -f1-3 /proc/loadavg)
 read -r one_wall one_cpu <<< "$(time_sweep 1)"
-designs=$(($(wc -l < "$work/results.csv") - 2))
+designs=$(($(wc -l < "$work/results.csv") - 1))
 echo "designs: $designs ($(head -n 1 "$work/summary.txt"))"
 echo "cores: $cores; load average before the runs: $load"
 printf '%-22s %8s %8s %10s %9s\n' "run" "wall s" "cpu s" "ms/design" "speed-up"

@@ -159,6 +159,7 @@ struct MergeOf110 {
   const char* name;
   std::vector<std::string> of_1_1_0;  // files of 1.1.0
   std::vector<int> shards_of_this;    // shards of 3 written by this version
+  friend void PrintTo(const MergeOf110& c, std::ostream* os) { *os << c.name; }
 };
 
 class MergedFilesOf110 : public ::testing::TestWithParam<MergeOf110> {};

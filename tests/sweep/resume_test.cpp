@@ -518,6 +518,7 @@ struct ResumeOf110 {
   std::string of_1_1_0;  // the file of 1.1.0 put there
   std::string shard;     // the run's shard, or empty for the whole grid
   std::size_t kept;
+  friend void PrintTo(const ResumeOf110& c, std::ostream* os) { *os << c.name; }
 };
 
 class ResumedFileOf110 : public ::testing::TestWithParam<ResumeOf110> {};

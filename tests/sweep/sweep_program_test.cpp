@@ -667,6 +667,45 @@ TEST(Output, GoesToStandardOutputOrToTheNamedFile) {
       << "the companion names the grid and describes the table";
 }
 
+// README shows the companion of its example study as the sweep writes it.
+TEST(Output, ReadmeShowsTheExampleStudysCompanion) {
+  const SweepOutcome outcome = run_sweep_binary(
+      {{{"d.csv", file_text(std::string(VIMTAK_EXAMPLES_DIR) + "/thickness_width.csv")}},
+       {},
+       {"-j", "4", "d.csv"}});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  const std::string readme = file_text(VIMTAK_README);
+  std::string block;
+  for (const std::string& line : lines_of(outcome.files.at("d.results.csv.sweep")))
+    block += "    " + line + "\n";
+  EXPECT_EQ(lines_of(block).size(), 2u) << "the grid and the table";
+  EXPECT_NE(readme.find("\n\n" + block + "\n"), std::string::npos) << block;
+}
+
+// The companion of the result file cannot be written (a folder of its name is in the
+// way): the run fails as on a failed write, the result file is not put in place, and
+// the partial file and its companion stay for --resume, which completes the run once
+// the way is free.
+TEST(Output, ACompanionThatCannotBeWrittenKeepsThePartialFile) {
+  const std::string designs = design_file({kTypical, "0,1450,11,1.8,3,9,8,30,30"});
+  const SweepOutcome failed =
+      run_sweep_binary({{{"d.csv", designs}}, {"r.csv.sweep"}, {"-o", "r.csv", "d.csv"}});
+  EXPECT_EQ(failed.status, 1);
+  EXPECT_EQ(failed.err,
+            "vimtak-sweep: cannot write r.csv.sweep: Is a directory; the rows written so far are "
+            "kept in r.csv.partial (--resume continues the run)\n");
+  EXPECT_EQ(failed.files.count("r.csv"), 0u);
+  ASSERT_EQ(failed.files.count("r.csv.partial"), 1u);
+  EXPECT_EQ(failed.files.at("r.csv.partial.sweep"), companion_text(grid_mark(designs, 2, Shard{})));
+
+  const SweepOutcome whole = run_sweep_binary({{{"d.csv", designs}}, {}, {"-o", "r.csv", "d.csv"}});
+  const SweepOutcome resumed = run_sweep_binary({failed.files, {}, {"--resume", "r.csv", "d.csv"}});
+  ASSERT_EQ(resumed.status, 0) << resumed.err;
+  EXPECT_EQ(lines_of(resumed.err).at(0),
+            "vimtak-sweep: r.csv.partial holds 2 of 2 designs; computing the other 0");
+  EXPECT_EQ(resumed.files, whole.files);
+}
+
 TEST(Output, AResultFileThatCannotBeCreatedFailsBeforeAnyDesignRuns) {
   const SweepOutcome outcome = run_sweep_binary(
       {{{"d.csv", design_file({kTypical})}}, {}, {"-o", "no-such-folder/r.csv", "d.csv"}});
