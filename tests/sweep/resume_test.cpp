@@ -289,7 +289,12 @@ TEST(WorkerKilled, OnItsOwnHasItsDesignComputedAgain) {
 TEST(WorkerKilled, AgainAndAgainStopsTheRunAndResumeCompletesIt) {
   SweepInvocation invocation{{{"d.csv", kLongGrid}}, {}, {"-j", "3", "-o", "r.csv", "d.csv"}};
   invocation.interrupt_after_seconds = 0.1 * seconds_of_a_whole_run();
-  invocation.meddle = [](int sweep) {
+  std::string work_dir;
+  invocation.prepare = [&work_dir](const std::string& dir) { work_dir = dir; };
+  // Until the result file is in place: the workers are gone by then, and a child the
+  // program has after it (a leak checker's helper at the exit) is no worker.
+  invocation.meddle = [&work_dir](int sweep) {
+    if (std::filesystem::exists(work_dir + "/r.csv")) return false;
     for (const int worker : children_of(sweep)) ::kill(worker, SIGKILL);
     return true;
   };
