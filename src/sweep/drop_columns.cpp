@@ -7,10 +7,7 @@ using drop::DropSummary;
 
 // A cell of a dropped design; empty where the drop has no answer.
 template <double DropSummary::*Quantity, bool DropSummary::*Given>
-void append_drop(std::string& row, const DesignRow& d) {
-  const DropSummary& s = d.result.drop;
-  if (s.*Given) row += shortest_text(s.*Quantity);
-}
+constexpr auto append_drop = append_found<&DesignResult::drop, Quantity, Given>;
 
 constexpr auto kSearch = FilledIn::AfterSearch;
 

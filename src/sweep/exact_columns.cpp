@@ -8,10 +8,7 @@ using check::ExactSummary;
 // A cell of a checked design; empty on every other row, and where the check found
 // no value (the exact beam without a shape, the exact balance without a solution).
 template <double ExactSummary::*Quantity, bool ExactSummary::*Given>
-void append_exact(std::string& row, const DesignRow& d) {
-  const ExactSummary& e = d.result.exact;
-  if (e.computed && e.*Given) row += shortest_text(e.*Quantity);
-}
+constexpr auto append_exact = append_found<&DesignResult::exact, Quantity, Given>;
 
 template <bool ExactSummary::*Verdict>
 void append_verdict(std::string& row, const DesignRow& d) {

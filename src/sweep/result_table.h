@@ -49,6 +49,15 @@ struct ResultColumn {
   void (*append)(std::string& row, const DesignRow& design);
 };
 
+// The cell of a quantity of one of the design's summaries (`Summary`: the exact check's,
+// the drop's), written when the summary's flag `Given` says that the value was found,
+// and empty otherwise.
+template <auto Summary, auto Quantity, auto Given>
+void append_found(std::string& row, const DesignRow& design) {
+  const auto& summary = design.result.*Summary;
+  if (summary.*Given) row += shortest_text(summary.*Quantity);
+}
+
 // The columns of every result file, in file order.
 extern const std::span<const ResultColumn> kResultColumns;
 
