@@ -5,12 +5,18 @@
 #include "core/shortest_text.h"
 #include "input/answer_names.h"
 #include "input/design_overrides.h"
+#include "output/result_names.h"
 
 namespace vimtak::check {
 namespace {
 
 std::string limit(double value) {
   return shortest_text(value);
+}
+
+// The key of a result, named and described as every tool names it (kResultNames).
+JsonKey result_key(JsonGroup group, const ResultName& result) {
+  return {group, std::string(result.name), std::string(result.unit), std::string(result.meaning)};
 }
 
 std::vector<JsonKey> all_keys() {
@@ -33,24 +39,24 @@ std::vector<JsonKey> all_keys() {
                     std::string(input.meaning) + ", when given"});
   const std::vector<JsonKey> rest = {
       {G::Method, "ending", "", "converged, not-converged or fold-over"},
-      {G::Method, "ks", "", "last trial of the search (151: no load accepted)"},
+      result_key(G::Method, result_named("ks")),
       {G::Method, "load", "kg", "wheel load of the last trial, the one its deflections belong to"},
-      {G::Method, "vy", "m/s", "vertical landing speed"},
-      {G::Method, "gres", "kg", "mass of the spring (0 when not converged)"},
+      result_key(G::Method, result_named("vy")),
+      result_key(G::Method, result_named("gres")),
 
       {G::Column, "pymax", "kg", "wheel load of one leg"},
-      {G::Column, "dely", "mm", "vertical displacement of the wheel axle"},
-      {G::Column, "delx", "mm", "horizontal displacement of the wheel axle"},
-      {G::Column, "delyr", "mm", "vertical displacement of the spring's wheel end"},
-      {G::Column, "delxr", "mm", "horizontal displacement of the spring's wheel end"},
-      {G::Column, "dpp", "mm", "tyre deflection"},
-      {G::Column, "aress", "N·m", "energy absorbed by the spring of one leg"},
-      {G::Column, "apnev", "N·m", "energy absorbed by the tyre of one leg"},
-      {G::Column, "wst", "N·m", "energy absorbed by the two main legs"},
-      {G::Column, "wpos", "N·m", "normative landing energy"},
-      {G::Column, "ny", "", "load factor"},
-      {G::Column, "smaxmax", "kg/mm²", "largest normal stress in the spring"},
-      {G::Column, "eta", "", "strength margin (0 in the maximum-work case and when not converged)"},
+      result_key(G::Column, result_named("dely")),
+      result_key(G::Column, result_named("delx")),
+      result_key(G::Column, result_named("delyr")),
+      result_key(G::Column, result_named("delxr")),
+      result_key(G::Column, result_named("dpp")),
+      result_key(G::Column, result_named("aress")),
+      result_key(G::Column, result_named("apnev")),
+      result_key(G::Column, result_named("wst")),
+      result_key(G::Column, result_named("wpos")),
+      result_key(G::Column, result_named("ny")),
+      result_key(G::Column, result_named("smaxmax")),
+      result_key(G::Column, result_named("eta")),
       {G::Column, "points", "", "the twelve points, 1 the axle, 12 the root"},
 
       {G::Point, "i", "", "number of the point"},
@@ -117,10 +123,10 @@ std::vector<JsonKey> all_keys() {
       {G::Calculix, "load", "kg", "the wheel load solved"},
       {G::Calculix, "element", "", "the element type, B32R"},
       {G::Calculix, "elements_per_segment", "", "elements in each segment of the spring"},
-      {G::Calculix, "dely", "mm", "vertical displacement of the wheel axle"},
-      {G::Calculix, "delx", "mm", "horizontal displacement of the wheel axle"},
-      {G::Calculix, "delyr", "mm", "vertical displacement of the spring's wheel end"},
-      {G::Calculix, "delxr", "mm", "horizontal displacement of the spring's wheel end"},
+      result_key(G::Calculix, result_named("dely")),
+      result_key(G::Calculix, result_named("delx")),
+      result_key(G::Calculix, result_named("delyr")),
+      result_key(G::Calculix, result_named("delxr")),
       {G::Calculix, "difference_percent", "%",
        "each of the four against the exact beam's: (CalculiX − exact) / size of exact"},
   };

@@ -1,5 +1,7 @@
 #include "sweep/result_table.h"
 
+#include "output/result_names.h"
+
 namespace vimtak::sweep {
 namespace {
 
@@ -41,6 +43,17 @@ constexpr ResultColumn answer_column() {
 }
 static_assert(kAnswerNames.size() == 9, "a column for each answer below");
 
+// The column of a result, named and described as every tool names it (kResultNames).
+constexpr ResultColumn result_column(const ResultName& result, FilledIn filled_in,
+                                     void (*append)(std::string&, const DesignRow&)) {
+  return {result.name, result.meaning, result.unit, filled_in, append};
+}
+
+template <double DesignResult::*Quantity>
+constexpr ResultColumn real_column(const ResultName& result, FilledIn filled_in) {
+  return result_column(result, filled_in, append_real<Quantity>);
+}
+
 const ResultColumn kBaseColumns[] = {
     {"design", "number of the design in the grid, from 1, in file order", "", kAlways,
      append_design},
@@ -55,33 +68,23 @@ const ResultColumn kBaseColumns[] = {
     answer_column<8>(),
     {"ending", "converged, not-converged, fold-over or error", "", kAlways, append_ending},
     {"code", "run-time error code of an error, else 0", "", kAlways, append_code},
-    {"ks", "last trial of the search (151: no load accepted)", "", kSearch, append_ks},
+    result_column(result_named("ks"), kSearch, append_ks),
     {"pymax", "design wheel load of one leg (fold-over: the load that folded the spring)", "kg",
      kSearch, append_real<&DesignResult::PYMAX>},
-    {"vy", "vertical landing speed", "m/s", kSearch, append_real<&DesignResult::VY>},
-    {"wpos", "normative landing energy", "N·m", kBalance, append_real<&DesignResult::WPOS>},
-    {"wst", "energy absorbed by the two main legs", "N·m", kBalance,
-     append_real<&DesignResult::WST>},
-    {"aress", "energy absorbed by the spring of one leg", "N·m", kBalance,
-     append_real<&DesignResult::ARESS>},
-    {"apnev", "energy absorbed by the tyre of one leg", "N·m", kBalance,
-     append_real<&DesignResult::APNEV>},
-    {"ny", "load factor", "", kBalance, append_real<&DesignResult::NY>},
-    {"dely", "vertical displacement of the wheel axle", "mm", kBalance,
-     append_real<&DesignResult::DELY>},
-    {"delx", "horizontal displacement of the wheel axle", "mm", kBalance,
-     append_real<&DesignResult::DELX>},
-    {"delyr", "vertical displacement of the spring's wheel end", "mm", kBalance,
-     append_real<&DesignResult::DELYR>},
-    {"delxr", "horizontal displacement of the spring's wheel end", "mm", kBalance,
-     append_real<&DesignResult::DELXR>},
-    {"dpp", "tyre deflection", "mm", kBalance, append_real<&DesignResult::DPP>},
-    {"gres", "mass of the spring (0 when not converged)", "kg", kBalance,
-     append_real<&DesignResult::GRES>},
-    {"smaxmax", "largest normal stress in the spring", "kg/mm²", kBalance,
-     append_real<&DesignResult::SMAXMAX>},
-    {"eta", "strength margin (0 in the maximum-work case and when not converged)", "", kBalance,
-     append_real<&DesignResult::ETA>},
+    real_column<&DesignResult::VY>(result_named("vy"), kSearch),
+    real_column<&DesignResult::WPOS>(result_named("wpos"), kBalance),
+    real_column<&DesignResult::WST>(result_named("wst"), kBalance),
+    real_column<&DesignResult::ARESS>(result_named("aress"), kBalance),
+    real_column<&DesignResult::APNEV>(result_named("apnev"), kBalance),
+    real_column<&DesignResult::NY>(result_named("ny"), kBalance),
+    real_column<&DesignResult::DELY>(result_named("dely"), kBalance),
+    real_column<&DesignResult::DELX>(result_named("delx"), kBalance),
+    real_column<&DesignResult::DELYR>(result_named("delyr"), kBalance),
+    real_column<&DesignResult::DELXR>(result_named("delxr"), kBalance),
+    real_column<&DesignResult::DPP>(result_named("dpp"), kBalance),
+    real_column<&DesignResult::GRES>(result_named("gres"), kBalance),
+    real_column<&DesignResult::SMAXMAX>(result_named("smaxmax"), kBalance),
+    real_column<&DesignResult::ETA>(result_named("eta"), kBalance),
 };
 
 template <int Input>

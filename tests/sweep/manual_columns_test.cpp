@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "column_rows.h"
 #include "sweep/drop_columns.h"
 #include "sweep/exact_columns.h"
 #include "sweep/result_table.h"
@@ -47,14 +48,6 @@ TEST(RoffText, RefusesACharacterWithoutAGlyph) {
   EXPECT_EQ(roff.outcome().message(), "no roff glyph for the character at \"µm\"");
 }
 
-struct Listed {
-  std::string name, unit, meaning;
-  bool operator==(const Listed&) const = default;
-  friend std::ostream& operator<<(std::ostream& os, const Listed& l) {
-    return os << l.name << " (" << l.unit << "): " << l.meaning;
-  }
-};
-
 // The page's roff as plain text, by roff's own meaning of each escape the page uses;
 // any other escape fails the test.
 std::string plain(const std::string& roff) {
@@ -85,12 +78,12 @@ std::string plain(const std::string& roff) {
 
 // The paragraphs of the page's section RESULT COLUMNS: ".TP", the name in bold (".B
 // NAME", or ".BR NAME \" (UNIT)\""), the meaning.
-std::vector<Listed> manual_list() {
+std::vector<ColumnRow> manual_list() {
   std::ifstream in(VIMTAK_SWEEP_MANUAL);
   EXPECT_TRUE(in) << VIMTAK_SWEEP_MANUAL;
   std::vector<std::string> lines;
   for (std::string line; std::getline(in, line);) lines.push_back(line);
-  std::vector<Listed> listed;
+  std::vector<ColumnRow> listed;
   bool in_section = false;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (lines[i].starts_with(".SH")) in_section = lines[i] == ".SH RESULT COLUMNS";
@@ -100,7 +93,7 @@ std::vector<Listed> manual_list() {
       break;
     }
     const std::string& tag = lines[i + 1];
-    Listed entry;
+    ColumnRow entry;
     if (tag.starts_with(".B ")) {
       entry.name = plain(tag.substr(3));
     } else if (tag.starts_with(".BR ") && tag.ends_with(")\"")) {
@@ -118,11 +111,8 @@ std::vector<Listed> manual_list() {
 }
 
 TEST(ManualColumns, ThePageListsEveryColumnWithItsUnitAndMeaningInFileOrder) {
-  std::vector<Listed> tables;
-  const auto add = [&tables](std::span<const ResultColumn> columns) {
-    for (const ResultColumn& c : columns)
-      tables.push_back({std::string(c.name), std::string(c.unit), std::string(c.meaning)});
-  };
+  std::vector<ColumnRow> tables;
+  const auto add = [&tables](std::span<const ResultColumn> columns) { add_rows(tables, columns); };
   add(kResultColumns);
   std::vector<int> every_input;
   for (std::size_t i = 0; i < kOverrideInputs.size(); ++i)

@@ -7,18 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "column_rows.h"
 #include "sweep/result_table.h"
 
 namespace vimtak::sweep {
 namespace {
-
-struct TableRow {
-  std::string name, meaning, unit;
-  bool operator==(const TableRow&) const = default;
-  friend std::ostream& operator<<(std::ostream& os, const TableRow& r) {
-    return os << r.name << " | " << r.meaning << " | " << r.unit;
-  }
-};
 
 std::string trimmed(const std::string& text) {
   const std::size_t first = text.find_first_not_of(' ');
@@ -27,12 +20,12 @@ std::string trimmed(const std::string& text) {
 }
 
 // The rows of the first table after the heading "### The result columns".
-std::vector<TableRow> readme_table() {
+std::vector<ColumnRow> readme_table() {
   std::ifstream in(VIMTAK_README);
   std::string line;
   while (std::getline(in, line) && line != "### The result columns") {
   }
-  std::vector<TableRow> rows;
+  std::vector<ColumnRow> rows;
   bool in_table = false;
   while (std::getline(in, line)) {
     if (!line.starts_with("|")) {
@@ -53,10 +46,8 @@ std::vector<TableRow> readme_table() {
 }
 
 TEST(ReadmeColumns, AreTheResultColumnsWithTheirMeaningAndUnitInFileOrder) {
-  std::vector<TableRow> program;
-  for (const ResultColumn& column : kResultColumns)
-    program.push_back(
-        {std::string(column.name), std::string(column.meaning), std::string(column.unit)});
+  std::vector<ColumnRow> program;
+  add_rows(program, kResultColumns);
   EXPECT_EQ(readme_table(), program);
 }
 
