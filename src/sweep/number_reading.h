@@ -1,7 +1,7 @@
 // The sweep's readers of numbers, one for each kind of number it reads.
 //
 // `read_whole_number` reads the counts of the command line (-j, --max, --shard), the
-// numbers of a result file's first line and the design numbers and codes of its rows.
+// numbers of a result file's companion and the design numbers and codes of its rows.
 // A whole number is one or more decimal digits and nothing else: no sign, no blank, no
 // base prefix, no leading zero (but "0" itself), at most 18446744073709551615. The sweep
 // writes its numbers so, and a file is read back only as it writes them: "007" is no

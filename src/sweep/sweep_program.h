@@ -9,16 +9,18 @@
 // and ends with the summary on standard error and status 0.
 //
 // SIGINT (Ctrl-C), SIGTERM or SIGHUP stops the workers; the rows already finished are
-// kept and the file's last line says that the run was cut short; the exit status is
-// that of the signal (tool/exit_status.h: 130, 143, 129). The designs the workers held
-// have no row (sweep/worker_pool.h). A design whose workers end twice without a result
-// stops the run in the same way, with status 1.
+// kept and the last line of the result file's companion (sweep/result_file.h) says that
+// the run was cut short; the exit status is that of the signal (tool/exit_status.h:
+// 130, 143, 129). The designs the workers held have no row (sweep/worker_pool.h). A
+// design whose workers end twice without a result stops the run in the same way, with
+// status 1.
 //
 // The rows are written to `<RESULTS>.partial` beside the result file and renamed over
-// it at the end, so the result file is always whole: the previous one until the run is
-// done, then the new one. A result file that cannot be created: status 1, nothing
-// written. A write that fails on the way (a full disk, a file-size limit) leaves the
-// previous result file as it was and the partial file as far as it got: status 1.
+// it at the end, with the companion `<RESULTS>.sweep` put beside it, so the result file
+// is always whole: the previous one until the run is done, then the new one. A result
+// file that cannot be created: status 1, nothing written. A write that fails on the way
+// (a full disk, a file-size limit) leaves the previous result file as it was and the
+// partial file as far as it got: status 1.
 //
 // --resume RESULTS continues a run: from RESULTS.partial (a run killed or stopped by a
 // failed write), else from RESULTS (a run cut short by Ctrl-C, which becomes the

@@ -117,20 +117,34 @@ TEST(MergedShards, OfOneShardAloneAreThatShard) {
 }
 
 // A result file that is a device (here out.csv, a link to /dev/null) is written in
-// place, by the sweep and by the merge, with no companion beside it.
-TEST(ADevice, HasNoCompanion) {
+// place, by the sweep and by the merge, and standard output takes the table alone: with
+// no companion, neither while the run lasts nor after it.
+TEST(ADeviceOrStandardOutput, HasNoCompanion) {
   const std::vector<std::vector<std::string>> runs = {{"-j", "2", "-o", "out.csv", "d.csv"},
-                                                      {"--merge", "out.csv", "s1.csv", "s2.csv"}};
+                                                      {"--merge", "out.csv", "s1.csv", "s2.csv"},
+                                                      {"-j", "2", "-o", "-", "d.csv"}};
   for (const std::vector<std::string>& words : runs) {
+    SCOPED_TRACE(words.at(0) + " " + words.at(3));
     std::map<std::string, std::string> files = shard_files(2);
     files["d.csv"] = kDesigns;
     SweepInvocation invocation{files, {}, words};
-    invocation.prepare = [](const std::string& work) {
-      std::filesystem::create_symlink("/dev/null", work + "/out.csv");
+    std::string work;
+    invocation.prepare = [&work](const std::string& dir) {
+      work = dir;
+      std::filesystem::create_symlink("/dev/null", dir + "/out.csv");
+    };
+    bool companion_seen = false;
+    invocation.interrupt_after_seconds = 0.0001;
+    invocation.meddle = [&](int) {
+      for (const char* name :
+           {"/out.csv.sweep", "/out.csv.partial.sweep", "/-.sweep", "/-.partial.sweep"})
+        companion_seen = companion_seen || std::filesystem::exists(work + name);
+      return true;
     };
     const SweepOutcome outcome = run_sweep_binary(invocation);
     ASSERT_EQ(outcome.status, 0) << outcome.err;
-    EXPECT_EQ(outcome.files, files) << "no other file: " << words.front();
+    EXPECT_FALSE(companion_seen) << "while the run lasted";
+    EXPECT_EQ(outcome.files, files) << "no other file";
   }
 }
 
