@@ -4,7 +4,7 @@
 # with SIGKILL (a lost machine, the kernel's out-of-memory killer): parallel reports the
 # shard failed, the merge names the designs missing and writes nothing. The parallel
 # line run again resumes that shard and leaves the finished shards as they are, and the
-# merged file is the unsharded run's byte for byte.
+# merged file and its companion are the unsharded run's byte for byte.
 #
 # The parallel line runs on one processor (taskset), so that each shard computes for a
 # while.
@@ -100,4 +100,5 @@ grep -F "shards/$shard.csv.partial holds $kept of $designs designs" again.out ||
   "$finished_before" ] || fail "the finished shards' files changed"
 eval "$merge"
 cmp study.results.csv "$scratch/whole.csv"
+cmp study.results.csv.sweep "$scratch/whole.csv.sweep"
 echo "parallel study: the merged shards, one killed and run again, are the unsharded run"

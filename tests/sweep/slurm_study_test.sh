@@ -9,7 +9,7 @@
 # of 100 (SHARDS=8). One task is cancelled with scancel while it computes; the merge after the array must then
 # name the missing designs and fail, and a merge waiting with afterok must wait forever.
 # README's lines for the failed task submit it again, it resumes its shard, and the
-# merged file must be the unsharded run's byte for byte.
+# merged file and its companion must be the unsharded run's byte for byte.
 #
 # Every daemon and job runs on one processor (taskset), so the eight tasks with their 64
 # workers compute side by side for a few seconds: long enough to be caught running.
@@ -192,4 +192,5 @@ wait_until 180 "the merge after task 3 again ended" ended "$merge"
 grep -E 'holds [1-9][0-9]* of [0-9]+ designs; computing the other [1-9]' \
   "logs/${again}_3.txt" || fail "task 3 given again did not resume its shard"
 cmp study.results.csv "$scratch/whole.csv"
+cmp study.results.csv.sweep "$scratch/whole.csv.sweep"
 echo "slurm study: the merged shards, one cancelled and resumed, are the unsharded run"
