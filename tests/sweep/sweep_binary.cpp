@@ -14,6 +14,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <stdexcept>
 
@@ -167,6 +168,23 @@ int wait_for(pid_t child, const SweepInvocation& invocation, const fs::path& wor
   }
 }
 
+// The text without its lines that are a log's progress lines.
+std::string without_progress_lines(const std::string& text) {
+  static const std::regex kProgressLine(
+      R"([0-9]+ / [0-9]+ designs(, [0-9.]+ per second, .+ left)?)");
+  std::string kept;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    end = end == std::string::npos ? text.size() : end + 1;
+    const std::string line = text.substr(start, end - start);
+    const bool ended = line.back() == '\n';
+    if (!ended || !std::regex_match(line.substr(0, line.size() - 1), kProgressLine)) kept += line;
+    start = end;
+  }
+  return kept;
+}
+
 }  // namespace
 
 SweepOutcome run_sweep_binary(const SweepInvocation& invocation) {
@@ -202,9 +220,10 @@ SweepOutcome run_sweep_binary(const SweepInvocation& invocation) {
   if (terminal.master >= 0) ::close(terminal.master);
   outcome.out = file_text(out);
   if (invocation.stderr_on_full_pipe)
-    outcome.err = terminal_text.substr(std::min(terminal.filler, terminal_text.size()));
+    outcome.log = terminal_text.substr(std::min(terminal.filler, terminal_text.size()));
   else
-    outcome.err = invocation.stderr_on_terminal ? terminal_text : file_text(err);
+    outcome.log = invocation.stderr_on_terminal ? terminal_text : file_text(err);
+  outcome.err = invocation.stderr_on_terminal ? outcome.log : without_progress_lines(outcome.log);
   for (const auto& entry : fs::directory_iterator(work)) {
     if (entry.is_regular_file())
       outcome.files[entry.path().filename().string()] = file_text(entry.path());

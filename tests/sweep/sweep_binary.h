@@ -51,7 +51,11 @@ struct SweepInvocation {
 struct SweepOutcome {
   int status = -1;  // exit status; -1 when killed or timed out
   std::string out;
+  // Standard error without the progress lines of a log (standard error not a terminal):
+  // one comes every ten seconds of the run, so how many a run writes is a matter of
+  // the machine's speed and load, not of what a test looks at.
   std::string err;
+  std::string log;                           // standard error as written, every line
   std::map<std::string, std::string> files;  // the plain files of the directory afterwards
 };
 

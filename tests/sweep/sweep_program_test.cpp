@@ -884,8 +884,8 @@ TEST(Progress, OnATerminalRewrittenInPlaceAndInAShortRunsLogNotAtAll) {
       << "the line is wiped before the summary: " << shown.err;
 
   const SweepOutcome silent = run_sweep_binary({{{"d.csv", designs}}, {}, {"-j", "2", "d.csv"}});
-  EXPECT_EQ(silent.err.find('\r'), std::string::npos) << silent.err;
-  EXPECT_EQ(silent.err.find(" / 33"), std::string::npos) << silent.err;
+  EXPECT_EQ(silent.log.find('\r'), std::string::npos) << silent.log;
+  EXPECT_EQ(silent.log.find(" / 33"), std::string::npos) << silent.log;
 }
 
 // A batch job's log: standard error a file. A run that outlasts the interval between
@@ -920,9 +920,9 @@ TEST(Progress, ALogGetsALineAfterTheIntervalAndOneAtTheEnd) {
   };
   const SweepOutcome outcome = run_sweep_binary(invocation);
   ASSERT_TRUE(continued) << "stopped for 10.5 s while the run lasted";
-  ASSERT_EQ(outcome.status, 0) << outcome.err;
-  const std::vector<std::string> lines = lines_of(outcome.err);
-  ASSERT_GE(lines.size(), 4u) << outcome.err;
+  ASSERT_EQ(outcome.status, 0) << outcome.log;
+  const std::vector<std::string> lines = lines_of(outcome.log);
+  ASSERT_GE(lines.size(), 4u) << outcome.log;
   static const std::regex kOnTheWay(R"(([0-9]+) / 451 designs, [0-9.]+ per second, .+ left)");
   for (std::size_t i = 0; i + 3 < lines.size(); ++i) {
     std::smatch found;
@@ -931,9 +931,9 @@ TEST(Progress, ALogGetsALineAfterTheIntervalAndOneAtTheEnd) {
   }
   EXPECT_TRUE(std::regex_match(lines[lines.size() - 3],
                                std::regex(R"(451 / 451 designs, [0-9.]+ per second, 0 s left)")))
-      << outcome.err;
-  EXPECT_EQ(lines[lines.size() - 2].rfind("451 designs: ", 0), 0u) << outcome.err;
-  EXPECT_EQ(lines.back().find(" / 451"), std::string::npos) << outcome.err;
+      << outcome.log;
+  EXPECT_EQ(lines[lines.size() - 2].rfind("451 designs: ", 0), 0u) << outcome.log;
+  EXPECT_EQ(lines.back().find(" / 451"), std::string::npos) << outcome.log;
 }
 
 // Started under nohup, the sweep goes on through a hang-up of its terminal, which
