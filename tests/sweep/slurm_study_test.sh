@@ -159,10 +159,13 @@ merge=$(id_of_submission submitted.txt)
 [ -n "$merge" ] || fail "no merge job in: $(cat submitted.txt)"
 waiting_ok=$(sbatch --parsable --dependency=afterok:"$array" --wrap true)
 
-# Task 3 computes: it has written rows of its shard.
+# Task 3 computes: it has written rows of its shard, and far from all of its 106 (a
+# cancel that comes once its last design is computed stops nothing: the task then ends
+# with its shard whole).
 task3_computing() {
+  local rows
   [ "$(squeue -h -j "${array}_3" -o %T 2>/dev/null)" = RUNNING ] &&
-    [ "$(design_rows shards/3.csv.partial)" -gt 0 ]
+    rows=$(design_rows shards/3.csv.partial) && [ "$rows" -gt 0 ] && [ "$rows" -lt 53 ]
 }
 wait_until 120 "task 3 computes" task3_computing
 scancel "${array}_3"
