@@ -57,10 +57,10 @@ struct Tally {
 
 void measure(const Grid& g, unsigned threads, Tally& tally) {
   check::CheckInputs aircraft{g.aircraft, g.own};
-  const SizingProblem p{aircraft,
-                        StockGrid(read_stock_range(g.thickness, "").range,
-                                  read_stock_range(g.width, "").range, false, false),
-                        {}};
+  const SizingProblem p{
+      aircraft,
+      StockGrid(*read_stock_range(g.thickness, ""), *read_stock_range(g.width, ""), false, false),
+      {}};
   std::vector<GridDesign> designs;
   for (std::uint64_t i = 0; i < p.grid.size(); ++i) designs.push_back(p.grid.design_at(i));
   const std::vector<Evaluation> e = evaluate_designs(p, designs, threads);
@@ -150,10 +150,10 @@ struct DropTally {
 
 void measure_drop(const Grid& g, unsigned threads, DropTally& tally) {
   check::CheckInputs aircraft{g.aircraft, g.own};
-  const SizingProblem p{aircraft,
-                        StockGrid(read_stock_range(g.thickness, "").range,
-                                  read_stock_range(g.width, "").range, false, false),
-                        {}};
+  const SizingProblem p{
+      aircraft,
+      StockGrid(*read_stock_range(g.thickness, ""), *read_stock_range(g.width, ""), false, false),
+      {}};
   std::vector<GridDesign> designs;
   for (std::uint64_t i = 0; i < p.grid.size(); ++i) designs.push_back(p.grid.design_at(i));
   const std::vector<Evaluation> e = evaluate_designs(p, designs, threads);

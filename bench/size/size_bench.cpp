@@ -36,10 +36,10 @@ void one_evaluation(benchmark::State& state, const DesignAnswers& answers) {
 
 void one_bound(benchmark::State& state) {
   check::CheckInputs aircraft{kTypical, {}};
-  const SizingProblem problem{aircraft,
-                              StockGrid(read_stock_range("20:20:1", "").range,
-                                        read_stock_range("60:60:1", "").range, false, false),
-                              {}};
+  const SizingProblem problem{
+      aircraft,
+      StockGrid(*read_stock_range("20:20:1", ""), *read_stock_range("60:60:1", ""), false, false),
+      {}};
   for (auto _ : state) {
     const Bound bound = bound_of_box(problem, {0, 0, 0, 0}, 733.1);
     benchmark::DoNotOptimize(bound.room);

@@ -143,14 +143,16 @@ tool::Result<Options> options_of(const std::vector<std::string_view>& arguments)
 
 // The check of the design, after the command line: what it writes, or why nothing.
 tool::Outcome check_design(const Options& options) {
-  InputReading reading = options.answers.empty() ? read_answers_file(STDIN_FILENO)
-                                                 : read_answer_arguments(options.answers);
-  if (reading.error.empty())
-    reading.error = read_own_leg_arguments(options.own_leg, reading.inputs);
-  if (!reading.error.empty()) return tool::Outcome::bad_input(reading.error);
-  const std::optional<MethodRun> run = run_method(reading.inputs);
+  tool::Result<CheckInputs> reading = options.answers.empty()
+                                          ? read_answers_file(STDIN_FILENO)
+                                          : read_answer_arguments(options.answers);
+  if (!reading) return reading.outcome();
+  if (tool::Outcome own_leg = read_own_leg_arguments(options.own_leg, *reading); !own_leg)
+    return own_leg;
+  const CheckInputs& inputs = *reading;
+  const std::optional<MethodRun> run = run_method(inputs);
   if (!run) {
-    const tool::Result<int> code = method_stop_code(reading.inputs);
+    const tool::Result<int> code = method_stop_code(inputs);
     if (!code) return code.outcome();
     return tool::Outcome::failed("the design stops vimtak with run-time error " +
                                  std::to_string(*code) + ", " + run_time_error_words(*code));
@@ -169,7 +171,7 @@ tool::Outcome check_design(const Options& options) {
   // Every file first, standard output last, so that a file that cannot be written
   // leaves nothing behind and a failed write to standard output renames no file.
   std::vector<tool::FileContents> files;
-  if (options.json_file) files.push_back({*options.json_file, check_json(report, reading.inputs)});
+  if (options.json_file) files.push_back({*options.json_file, check_json(report, inputs)});
   if (options.deck_file)
     files.push_back({*options.deck_file, calculix_deck(report.run.model, report.method_load)});
   if (options.svg_file) {
@@ -182,9 +184,8 @@ tool::Outcome check_design(const Options& options) {
     files.push_back({*options.svg_file, std::move(*picture)});
   }
   files.push_back({"-",
-                   options.json
-                       ? check_json(report, reading.inputs)
-                       : own_leg_line(reading.inputs, report.run.model) + check_table(report),
+                   options.json ? check_json(report, inputs)
+                                : own_leg_line(inputs, report.run.model) + check_table(report),
                    "to standard output"});
   return tool::replace_files(files);
 }

@@ -31,8 +31,8 @@ constexpr int kLargestInteger = 32767;
 
 }  // namespace
 
-InputReading read_answers_file(int fd) {
-  InputReading reading;
+tool::Result<CheckInputs> read_answers_file(int fd) {
+  CheckInputs inputs;
   AnswerReader reader(fd);
   for (std::size_t i = 0; i < kAnswerNames.size(); ++i) {
     const AnswerName& answer_of_dialog = kAnswerNames[i];
@@ -50,13 +50,13 @@ InputReading read_answers_file(int fd) {
     if (code != 0) {
       const bool ended =
           code == error_code::kInvalidNumber && answer_of_dialog.kind == AnswerKind::Real;
-      reading.error = answer_name(i) + " " + what_code_means(code, answer_of_dialog.kind) +
-                      (ended ? ", or the input ended before it" : "");
-      return reading;
+      return tool::Outcome::bad_input(answer_name(i) + " " +
+                                      what_code_means(code, answer_of_dialog.kind) +
+                                      (ended ? ", or the input ended before it" : ""));
     }
-    store_answer(reading.inputs.answers, answer_of_dialog, value);
+    store_answer(inputs.answers, answer_of_dialog, value);
   }
-  return reading;
+  return inputs;
 }
 
 bool is_answer_argument(std::string_view word) {
@@ -67,8 +67,9 @@ bool is_answer_argument(std::string_view word) {
   return true;
 }
 
-InputReading read_answer_arguments(const std::vector<std::string_view>& words, std::size_t count) {
-  InputReading reading;
+tool::Result<CheckInputs> read_answer_arguments(const std::vector<std::string_view>& words,
+                                                std::size_t count) {
+  CheckInputs inputs;
   std::vector<bool> given(count, false);
   for (const std::string_view word : words) {
     const std::size_t equals = word.find('=');
@@ -76,13 +77,11 @@ InputReading read_answer_arguments(const std::vector<std::string_view>& words, s
     const std::string_view value = word.substr(equals + 1);
     const AnswerName* answer = answer_named(name);
     if (answer == nullptr || static_cast<std::size_t>(answer - kAnswerNames.data()) >= count) {
-      reading.error = "unknown answer \"" + std::string(name) + "\"";
-      return reading;
+      return tool::Outcome::bad_input("unknown answer \"" + std::string(name) + "\"");
     }
     const auto index = static_cast<std::size_t>(answer - kAnswerNames.data());
     if (given[index]) {
-      reading.error = answer_name(index) + " is given twice";
-      return reading;
+      return tool::Outcome::bad_input(answer_name(index) + " is given twice");
     }
     given[index] = true;
     long double number = 0;
@@ -99,19 +98,15 @@ InputReading read_answer_arguments(const std::vector<std::string_view>& words, s
       code = token.code;
     }
     if (code != 0) {
-      reading.error = answer_name(index) + ": \"" + std::string(value) + "\" " +
-                      what_code_means(code, answer->kind);
-      return reading;
+      return tool::Outcome::bad_input(answer_name(index) + ": \"" + std::string(value) + "\" " +
+                                      what_code_means(code, answer->kind));
     }
-    store_answer(reading.inputs.answers, *answer, number);
+    store_answer(inputs.answers, *answer, number);
   }
   for (std::size_t i = 0; i < count; ++i) {
-    if (!given[i]) {
-      reading.error = answer_name(i) + " is missing";
-      return reading;
-    }
+    if (!given[i]) return tool::Outcome::bad_input(answer_name(i) + " is missing");
   }
-  return reading;
+  return inputs;
 }
 
 bool is_own_leg_argument(std::string_view word) {
@@ -119,8 +114,8 @@ bool is_own_leg_argument(std::string_view word) {
          override_input_named(word.substr(0, word.find('='))) != nullptr;
 }
 
-std::string read_own_leg_arguments(const std::vector<std::string_view>& words,
-                                   CheckInputs& inputs) {
+tool::Outcome read_own_leg_arguments(const std::vector<std::string_view>& words,
+                                     CheckInputs& inputs) {
   for (const std::string_view word : words) {
     const std::size_t equals = word.find('=');
     const OverrideInput& input = *override_input_named(word.substr(0, equals));
@@ -128,15 +123,15 @@ std::string read_own_leg_arguments(const std::vector<std::string_view>& words,
     std::optional<double>& slot = inputs.overrides.*input.value;
     const std::string named = std::string(input.name) + " (" + std::string(input.meaning) + ", " +
                               std::string(input.unit) + ")";
-    if (slot) return named + " is given twice";
+    if (slot) return tool::Outcome::bad_input(named + " is given twice");
     const RealToken token = parse_real_token(value);
     if (token.code != 0)
-      return named + ": \"" + std::string(value) + "\" " +
-             what_code_means(token.code, AnswerKind::Real);
+      return tool::Outcome::bad_input(named + ": \"" + std::string(value) + "\" " +
+                                      what_code_means(token.code, AnswerKind::Real));
     slot = static_cast<double>(token.value);
   }
   const std::optional<DesignFault> fault = design_fault(inputs.overrides, inputs.answers.parmat);
-  return fault ? fault->message : std::string();
+  return fault ? tool::Outcome::bad_input(fault->message) : tool::Outcome::ok();
 }
 
 CALCSTATE set_up_record(const CheckInputs& inputs) {

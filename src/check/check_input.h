@@ -18,6 +18,7 @@
 #include "core/calcstate.h"
 #include "input/design_overrides.h"
 #include "input/readdata.h"
+#include "tool/outcome.h"
 
 namespace vimtak::check {
 
@@ -26,19 +27,16 @@ struct CheckInputs {
   DesignOverrides overrides;  // the designer's own leg and material, over the set-up
 };
 
-struct InputReading {
-  CheckInputs inputs;  // meaningful when `error` is empty
-  std::string error;   // the offending answer named, in a sentence
-};
-
-// Reads the nine answers from the descriptor, as the dialog reads them.
-InputReading read_answers_file(int fd);
+// Reads the nine answers from the descriptor, as the dialog reads them. A failure is
+// bad input whose message names the offending answer.
+tool::Result<CheckInputs> read_answers_file(int fd);
 
 // Reads `name=value` words (the program's arguments that are not options): the first
 // `count` answers in the dialog's order, each given once (vimtak-size takes the five of
-// the aircraft and its material and finds the four sections itself).
-InputReading read_answer_arguments(const std::vector<std::string_view>& words,
-                                   std::size_t count = 9);
+// the aircraft and its material and finds the four sections itself). A failure is bad
+// input whose message names the offending answer.
+tool::Result<CheckInputs> read_answer_arguments(const std::vector<std::string_view>& words,
+                                                std::size_t count = 9);
 
 // Whether `word` has the form of an answer argument (a name, "=", anything).
 bool is_answer_argument(std::string_view word);
@@ -47,8 +45,9 @@ bool is_answer_argument(std::string_view word);
 bool is_own_leg_argument(std::string_view word);
 
 // Reads those arguments into inputs.overrides and checks them with the answers
-// (design_fault); returns the error, naming the input, or an empty text.
-std::string read_own_leg_arguments(const std::vector<std::string_view>& words, CheckInputs& inputs);
+// (design_fault); a failure is bad input whose message names the input.
+tool::Outcome read_own_leg_arguments(const std::vector<std::string_view>& words,
+                                     CheckInputs& inputs);
 
 // The record after the program's set-up from these inputs and its spring model
 // (set_up_design: apply_answers, the overrides, GEOMETRY), ready for the search. May

@@ -147,25 +147,26 @@ std::string kg_text(double mass) {
 
 // The drop of the design, after the command line: what it writes, or why nothing.
 tool::Outcome drop_of_design(const Options& options) {
-  check::InputReading reading = options.answers.empty()
-                                    ? check::read_answers_file(STDIN_FILENO)
-                                    : check::read_answer_arguments(options.answers);
-  if (reading.error.empty())
-    reading.error = check::read_own_leg_arguments(options.own_leg, reading.inputs);
-  if (!reading.error.empty()) return tool::Outcome::bad_input(reading.error);
-  const double mass = reading.inputs.answers.gs / 2;
+  tool::Result<check::CheckInputs> reading = options.answers.empty()
+                                                 ? check::read_answers_file(STDIN_FILENO)
+                                                 : check::read_answer_arguments(options.answers);
+  if (!reading) return reading.outcome();
+  if (tool::Outcome own_leg = check::read_own_leg_arguments(options.own_leg, *reading); !own_leg)
+    return own_leg;
+  const check::CheckInputs& inputs = *reading;
+  const double mass = inputs.answers.gs / 2;
   if (!(options.choices.wheel_mass < mass))
     return tool::Outcome::bad_input("--wheel-mass " + kg_text(options.choices.wheel_mass) +
                                     " is not below the leg's share of the mass, " + kg_text(mass));
-  const std::optional<MethodRun> run = check::run_method(reading.inputs);
+  const std::optional<MethodRun> run = check::run_method(inputs);
   if (!run) {
-    const tool::Result<int> code = check::method_stop_code(reading.inputs);
+    const tool::Result<int> code = check::method_stop_code(inputs);
     if (!code) return code.outcome();
     return tool::Outcome::failed("the design stops vimtak with run-time error " +
                                  std::to_string(*code) + ", " + check::run_time_error_words(*code));
   }
   DropReport report;
-  report.inputs = reading.inputs;
+  report.inputs = inputs;
   report.choices = options.choices;
   report.drop = drop_design(run->model, options.choices);
   report.method_design_load = run->method.PYMAX.value();

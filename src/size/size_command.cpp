@@ -118,10 +118,10 @@ tool::Result<Options> options_of(const std::vector<std::string_view>& arguments)
       return tool::Outcome::bad_input("unknown argument \"" + std::string(a) + "\"");
     }
   }
-  check::InputReading reading = check::read_answer_arguments(answers, 5);
-  if (!reading.error.empty()) return tool::Outcome::bad_input(reading.error);
-  const std::string fault = check::read_own_leg_arguments(own_leg, reading.inputs);
-  if (!fault.empty()) return tool::Outcome::bad_input(fault);
+  tool::Result<check::CheckInputs> reading = check::read_answer_arguments(answers, 5);
+  if (!reading) return reading.outcome();
+  if (tool::Outcome own = check::read_own_leg_arguments(own_leg, *reading); !own) return own;
+  const check::CheckInputs& inputs = *reading;
   for (const std::string_view a : answers) {
     const std::string_view name = a.substr(0, a.find('='));
     const std::string value(a.substr(a.find('=') + 1));
@@ -132,12 +132,12 @@ tool::Result<Options> options_of(const std::vector<std::string_view>& arguments)
     if (name == "parmat") options.texts.parmat = value;
   }
 
-  const StockReading thickness = read_stock_range(
+  const tool::Result<StockRange> thickness = read_stock_range(
       parsed->value("--thickness").value_or(std::string(kDefaultThickness)), "--thickness");
-  if (!thickness.error.empty()) return tool::Outcome::bad_input(thickness.error);
-  const StockReading width =
+  if (!thickness) return thickness.outcome();
+  const tool::Result<StockRange> width =
       read_stock_range(parsed->value("--width").value_or(std::string(kDefaultWidth)), "--width");
-  if (!width.error.empty()) return tool::Outcome::bad_input(width.error);
+  if (!width) return width.outcome();
 
   Requirements requirements;
   if (parsed->has("--margin")) {
@@ -156,8 +156,8 @@ tool::Result<Options> options_of(const std::vector<std::string_view>& arguments)
   requirements.screen = parsed->has("--screen");
   requirements.drop = parsed->has("--drop");
   options.problem.emplace(
-      SizingProblem{reading.inputs,
-                    StockGrid(thickness.range, width.range, parsed->has("--uniform-thickness"),
+      SizingProblem{inputs,
+                    StockGrid(*thickness, *width, parsed->has("--uniform-thickness"),
                               parsed->has("--uniform-width")),
                     requirements});
 

@@ -4,31 +4,21 @@
 
 namespace vimtak::size {
 
-StockReading read_stock_range(std::string_view text, std::string_view option) {
-  StockReading reading;
+tool::Result<StockRange> read_stock_range(std::string_view text, std::string_view option) {
   const std::string named = std::string(option) + " \"" + std::string(text) + "\"";
-  if (std::count(text.begin(), text.end(), ':') != 2) {
-    reading.error = named + " is not a range MIN:MAX:STEP";
-    return reading;
-  }
-  const sweep::CellReading cell = sweep::read_cell(text, sweep::CellKind::Real);
-  if (!cell.error.empty()) {
-    reading.error = named + ": " + cell.error;
-    return reading;
-  }
-  const sweep::CellValues& values = cell.values;
+  if (std::count(text.begin(), text.end(), ':') != 2)
+    return tool::Outcome::bad_input(named + " is not a range MIN:MAX:STEP");
+  const tool::Result<sweep::CellValues> cell = sweep::read_cell(text, sweep::CellKind::Real);
+  if (!cell) return tool::Outcome::bad_input(named + ": " + cell.outcome().message());
+  const sweep::CellValues& values = *cell;
   const std::string_view step = text.substr(text.rfind(':') + 1);
-  if (!step.empty() && step.front() == '-') {
-    reading.error = named + " runs downwards; give it as MIN:MAX with a step above 0";
-    return reading;
-  }
-  if (values.value(0) <= 0) {
-    reading.error = named + " starts at " + values.text(0) + " mm; a section needs more than 0";
-    return reading;
-  }
-  reading.range.values = values;
-  reading.range.text = std::string(text);
-  return reading;
+  if (!step.empty() && step.front() == '-')
+    return tool::Outcome::bad_input(named +
+                                    " runs downwards; give it as MIN:MAX with a step above 0");
+  if (values.value(0) <= 0)
+    return tool::Outcome::bad_input(named + " starts at " + values.text(0) +
+                                    " mm; a section needs more than 0");
+  return StockRange{values, std::string(text)};
 }
 
 StockGrid::StockGrid(StockRange thickness, StockRange width, bool uniform_thickness,

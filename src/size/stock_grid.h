@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "sweep/grid_cell.h"
+#include "tool/outcome.h"
 
 namespace vimtak::size {
 
@@ -34,13 +35,9 @@ struct StockRange {
   std::string text;  // as given, for the messages
 };
 
-struct StockReading {
-  StockRange range;   // meaningful when `error` is empty
-  std::string error;  // what is wrong, naming the option, in a sentence
-};
-
-// Reads `text` (MIN:MAX:STEP) given for the option `option` ("--thickness").
-StockReading read_stock_range(std::string_view text, std::string_view option);
+// Reads `text` (MIN:MAX:STEP) given for the option `option` ("--thickness"). A range
+// that does not read is bad input; the message names the option and what is wrong.
+tool::Result<StockRange> read_stock_range(std::string_view text, std::string_view option);
 
 class StockGrid {
  public:

@@ -249,13 +249,13 @@ struct GridBuilder {
         return GridError{
             line.number, static_cast<int>(column) + 1, std::string(input_name(answer)),
             quoted_text(texts[column]) + " has a comma; numbers are written with a decimal point"};
-      const CellReading cell = read_cell(texts[column], kind_of(answer));
-      if (!cell.error.empty())
+      const tool::Result<CellValues> cell = read_cell(texts[column], kind_of(answer));
+      if (!cell)
         return GridError{line.number, static_cast<int>(column) + 1, std::string(input_name(answer)),
-                         cell.error};
-      over_limit = over_limit || cell.values.count() > room / designs;
-      if (!over_limit) designs *= cell.values.count();
-      row.cells.push_back(cell.values);
+                         cell.outcome().message()};
+      over_limit = over_limit || cell->count() > room / designs;
+      if (!over_limit) designs *= cell->count();
+      row.cells.push_back(*cell);
     }
     if (over_limit)
       return GridError{line.number,

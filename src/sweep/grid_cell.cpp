@@ -132,13 +132,13 @@ double range_value(std::int64_t units, int exponent) {
   return *dialog_value(decimal_text(units, exponent));
 }
 
-CellReading read_number(std::string_view text, CellKind kind) {
-  if (!decimal_of(text)) return {{}, not_a_number(text)};
+tool::Result<CellValues> read_number(std::string_view text, CellKind kind) {
+  if (!decimal_of(text)) return tool::Outcome::bad_input(not_a_number(text));
   const std::optional<double> value = dialog_value(text);
-  if (!value) return {{}, beyond_range(text)};
+  if (!value) return tool::Outcome::bad_input(beyond_range(text));
   if (kind == CellKind::Integer && !is_small_integer(*value))
-    return {{}, quoted(text) + " is not an integer from -32768 to 32767"};
-  return {CellValues::single(*value, text), {}};
+    return tool::Outcome::bad_input(quoted(text) + " is not an integer from -32768 to 32767");
+  return CellValues::single(*value, text);
 }
 
 std::vector<std::string_view> split_range(std::string_view text) {
@@ -178,33 +178,35 @@ bool holds_small_integers(const CellValues& values, const RangeUnits& units) {
          (values.count() == 1 || step == std::trunc(step));
 }
 
-CellReading read_range(std::string_view text, CellKind kind) {
+tool::Result<CellValues> read_range(std::string_view text, CellKind kind) {
   const std::vector<std::string_view> texts = split_range(text);
-  if (texts.size() != 3) return {{}, not_a_number(text)};
+  if (texts.size() != 3) return tool::Outcome::bad_input(not_a_number(text));
   Decimal parts[3];
   for (int i = 0; i < 3; ++i) {
     const std::string_view part = texts[static_cast<std::size_t>(i)];
     const std::optional<Decimal> d = decimal_of(part);
-    if (!d) return {{}, not_a_number(text)};
-    if (!dialog_value(part)) return {{}, beyond_range(part)};
+    if (!d) return tool::Outcome::bad_input(not_a_number(text));
+    if (!dialog_value(part)) return tool::Outcome::bad_input(beyond_range(part));
     parts[i] = *d;
   }
   const std::optional<RangeUnits> units = common_units(parts);
   if (!units)
-    return {{},
-            "the range " + quoted(text) +
-                " cannot be expanded exactly: its start, stop and step need more than "
-                "15 significant digits in common"};
-  if (units->step == 0) return {{}, "the step of the range " + quoted(text) + " is zero"};
+    return tool::Outcome::bad_input(
+        "the range " + quoted(text) +
+        " cannot be expanded exactly: its start, stop and step need more than "
+        "15 significant digits in common");
+  if (units->step == 0)
+    return tool::Outcome::bad_input("the step of the range " + quoted(text) + " is zero");
   const std::int64_t distance = units->stop - units->start;
   if (distance != 0 && (distance > 0) != (units->step > 0))
-    return {{}, "the step of the range " + quoted(text) + " leads away from its stop"};
+    return tool::Outcome::bad_input("the step of the range " + quoted(text) +
+                                    " leads away from its stop");
   const auto count = static_cast<std::uint64_t>(distance / units->step) + 1;
   const CellValues values = CellValues::range(units->start, units->step, count, units->exponent);
   if (kind == CellKind::Integer && !holds_small_integers(values, *units))
-    return {{},
-            "the range " + quoted(text) + " has values that are not integers from -32768 to 32767"};
-  return {values, {}};
+    return tool::Outcome::bad_input("the range " + quoted(text) +
+                                    " has values that are not integers from -32768 to 32767");
+  return values;
 }
 
 }  // namespace
@@ -237,8 +239,8 @@ std::string CellValues::text(std::uint64_t i) const {
   return decimal_text(first_ + static_cast<std::int64_t>(i) * step_, exponent_);
 }
 
-CellReading read_cell(std::string_view text, CellKind kind) {
-  if (text.empty()) return {{}, "the cell is empty"};
+tool::Result<CellValues> read_cell(std::string_view text, CellKind kind) {
+  if (text.empty()) return tool::Outcome::bad_input("the cell is empty");
   if (text.find(':') != std::string_view::npos) return read_range(text, kind);
   return read_number(text, kind);
 }

@@ -25,6 +25,8 @@
 #include <string>
 #include <string_view>
 
+#include "tool/outcome.h"
+
 namespace vimtak::sweep {
 
 enum class CellKind { Real, Integer };
@@ -51,12 +53,8 @@ class CellValues {
   std::uint64_t count_ = 1;
 };
 
-struct CellReading {
-  CellValues values;  // meaningful when `error` is empty
-  std::string error;  // what is wrong with the cell, in a sentence; empty when it reads
-};
-
-// `text` is the cell without its surrounding blanks.
-CellReading read_cell(std::string_view text, CellKind kind);
+// `text` is the cell without its surrounding blanks. A cell that does not read is bad
+// input; the message says what is wrong with it, in a sentence.
+tool::Result<CellValues> read_cell(std::string_view text, CellKind kind);
 
 }  // namespace vimtak::sweep

@@ -25,9 +25,9 @@ int descriptor_with(const std::string& bytes) {
   return fds[0];
 }
 
-InputReading read_file(const std::string& bytes) {
+tool::Result<CheckInputs> read_file(const std::string& bytes) {
   const int fd = descriptor_with(bytes);
-  InputReading reading = read_answers_file(fd);
+  tool::Result<CheckInputs> reading = read_answers_file(fd);
   ::close(fd);
   return reading;
 }
@@ -66,19 +66,20 @@ TEST(CheckInput, AnswersFileGivesTheDialogsOwnValues) {
                                    std::string("  1 extra\r\n\n6e2\r\n10.\r\n+2\r\n$3\r\n"
                                                "20.000000000000001\r\n.12e2\r\n60\r\n40"),
                                    std::string("0\n1450\n11\n1.8\n3\n9\n8\n30\n30\n")}) {
-    const InputReading reading = read_file(bytes);
-    ASSERT_EQ(reading.error, "");
-    expect_same_set_up(set_up_record(reading.inputs), dialog_record(bytes));
+    const tool::Result<CheckInputs> reading = read_file(bytes);
+    ASSERT_TRUE(reading) << reading.outcome().message();
+    expect_same_set_up(set_up_record(*reading), dialog_record(bytes));
   }
 }
 
 TEST(CheckInput, ArgumentsGiveTheSameValuesAsTheFile) {
-  const InputReading file = read_file("1\n600\n10\n2\n3\n20\n12\n60\n40\n");
-  const InputReading words =
+  const tool::Result<CheckInputs> file = read_file("1\n600\n10\n2\n3\n20\n12\n60\n40\n");
+  const tool::Result<CheckInputs> words =
       read_answer_arguments({"bk=40", "prpos=1", "gs=6e2", "skr=10.", "po=+2", "parmat=$3",
                              "deln=20", "delk=.12e2", "bn=60"});
-  ASSERT_EQ(words.error, "");
-  expect_same_set_up(set_up_record(words.inputs), set_up_record(file.inputs));
+  ASSERT_TRUE(file) << file.outcome().message();
+  ASSERT_TRUE(words) << words.outcome().message();
+  expect_same_set_up(set_up_record(*words), set_up_record(*file));
 }
 
 struct BadInput {
@@ -139,9 +140,11 @@ TEST(CheckInput, BadInputNamesTheAnswer) {
        "answer 2 (gs, the aircraft weight) is beyond the range of 64-bit numbers"},
   };
   for (const BadInput& c : cases) {
-    const InputReading reading =
+    const tool::Result<CheckInputs> reading =
         c.words.empty() ? read_file(c.file) : read_answer_arguments(c.words);
-    EXPECT_EQ(reading.error, c.message) << c.what;
+    ASSERT_FALSE(reading) << c.what;
+    EXPECT_EQ(reading.outcome().failure(), tool::Failure::BadInput) << c.what;
+    EXPECT_EQ(reading.outcome().message(), c.message) << c.what;
   }
 }
 

@@ -12,9 +12,9 @@
 namespace vimtak::size {
 
 inline StockRange stock(const std::string& text) {
-  const StockReading reading = read_stock_range(text, "--range");
-  EXPECT_EQ(reading.error, "") << text;
-  return reading.range;
+  const tool::Result<StockRange> reading = read_stock_range(text, "--range");
+  EXPECT_TRUE(reading) << text << ": " << reading.outcome().message();
+  return reading ? *reading : StockRange{};
 }
 
 struct Aircraft {

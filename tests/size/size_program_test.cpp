@@ -223,19 +223,18 @@ TEST(SizeProgram, TheDropAnswerHoldsInVimtakDropAndTheLighterDesignsDoNot) {
   const SizeRun plain = run_size(with(grid, {"--json"}));
   ASSERT_EQ(plain.run.status, 0);
   EXPECT_LT(std::stod(number_text(plain.run.console, "gres")), mass);
-  const SizingProblem p =
-      SizingProblem{[] {
-                      check::CheckInputs a;
-                      a.answers.prpos = 1;
-                      a.answers.gs = 600;
-                      a.answers.skr = 10;
-                      a.answers.po = 2;
-                      a.answers.parmat = 3;
-                      return a;
-                    }(),
-                    StockGrid(read_stock_range("10:40:4", "").range,
-                              read_stock_range("30:90:10", "").range, false, false),
-                    {}};
+  const SizingProblem p = SizingProblem{
+      [] {
+        check::CheckInputs a;
+        a.answers.prpos = 1;
+        a.answers.gs = 600;
+        a.answers.skr = 10;
+        a.answers.po = 2;
+        a.answers.parmat = 3;
+        return a;
+      }(),
+      StockGrid(*read_stock_range("10:40:4", ""), *read_stock_range("30:90:10", ""), false, false),
+      {}};
   std::vector<GridDesign> designs;
   for (std::uint64_t i = 0; i < p.grid.size(); ++i) designs.push_back(p.grid.design_at(i));
   const std::vector<Evaluation> evaluations = evaluate_designs(p, designs, 4);

@@ -18,8 +18,13 @@ struct RangeCase {
 class StockRanges : public ::testing::TestWithParam<RangeCase> {};
 
 TEST_P(StockRanges, ReadOrRefusedWithTheReason) {
-  const StockReading r = read_stock_range(GetParam().text, "--thickness");
-  EXPECT_EQ(r.error, GetParam().error);
+  const tool::Result<StockRange> r = read_stock_range(GetParam().text, "--thickness");
+  EXPECT_EQ(r.outcome().message(), GetParam().error);
+  const bool reads = std::string_view(GetParam().error).empty();
+  EXPECT_EQ(r.outcome().failure(), reads ? tool::Failure::None : tool::Failure::BadInput);
+  if (r) {
+    EXPECT_EQ(r->text, GetParam().text) << "kept as given, for the messages";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

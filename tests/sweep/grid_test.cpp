@@ -34,9 +34,9 @@ class CellExpansion : public ::testing::TestWithParam<CellCase> {};
 
 TEST_P(CellExpansion, GivesExactlyTheNearestDoubles) {
   const CellCase& c = GetParam();
-  const CellReading cell = read_cell(c.text, c.kind);
-  ASSERT_EQ(cell.error, "") << c.text;
-  EXPECT_EQ(values_of(cell.values), c.values) << c.text;
+  const tool::Result<CellValues> cell = read_cell(c.text, c.kind);
+  ASSERT_TRUE(cell) << cell.outcome().message() << c.text;
+  EXPECT_EQ(values_of(*cell), c.values) << c.text;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -85,7 +85,9 @@ class CellFault : public ::testing::TestWithParam<FaultCase> {};
 
 TEST_P(CellFault, IsNamedPlainly) {
   const FaultCase& c = GetParam();
-  EXPECT_EQ(read_cell(c.text, c.kind).error, c.message) << c.text;
+  const tool::Result<CellValues> cell = read_cell(c.text, c.kind);
+  EXPECT_EQ(cell.outcome().failure(), tool::Failure::BadInput) << c.text;
+  EXPECT_EQ(cell.outcome().message(), c.message) << c.text;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -179,12 +181,12 @@ class DialogNumbers : public ::testing::TestWithParam<DialogCase> {};
 // precision, scaled, then rounded to 64 bits); ranges whose values are such numbers.
 TEST_P(DialogNumbers, EveryValueIsTheDoubleTheDialogStoresForItsDecimal) {
   const DialogCase& c = GetParam();
-  const CellReading cell = read_cell(c.cell, CellKind::Real);
-  ASSERT_EQ(cell.error, "");
-  ASSERT_EQ(cell.values.count(), c.answers.size());
+  const tool::Result<CellValues> cell = read_cell(c.cell, CellKind::Real);
+  ASSERT_TRUE(cell) << cell.outcome().message();
+  ASSERT_EQ(cell->count(), c.answers.size());
   for (std::size_t i = 0; i < c.answers.size(); ++i) {
-    EXPECT_EQ(cell.values.text(i), c.answers[i]);
-    EXPECT_EQ(bits_of(cell.values.value(i)), dialog_bits(c.answers[i])) << c.answers[i];
+    EXPECT_EQ(cell->text(i), c.answers[i]);
+    EXPECT_EQ(bits_of(cell->value(i)), dialog_bits(c.answers[i])) << c.answers[i];
   }
 }
 
@@ -202,26 +204,26 @@ INSTANTIATE_TEST_SUITE_P(
         DialogCase{"8.4254260:8.4254280:0.0000010", {"8.425426", "8.425427", "8.425428"}}));
 
 TEST(DialogNumbers, ASmallNumberBeyondTheDoublesIsZeroAsInTheDialog) {
-  const CellReading cell = read_cell("1e-400", CellKind::Real);
-  ASSERT_EQ(cell.error, "");
-  EXPECT_EQ(cell.values.value(0), 0.0);
-  EXPECT_FALSE(std::signbit(cell.values.value(0)));
-  const CellReading negative = read_cell("-1e-400", CellKind::Real);
-  ASSERT_EQ(negative.error, "");
-  EXPECT_TRUE(std::signbit(negative.values.value(0)));
+  const tool::Result<CellValues> cell = read_cell("1e-400", CellKind::Real);
+  ASSERT_TRUE(cell) << cell.outcome().message();
+  EXPECT_EQ(cell->value(0), 0.0);
+  EXPECT_FALSE(std::signbit(cell->value(0)));
+  const tool::Result<CellValues> negative = read_cell("-1e-400", CellKind::Real);
+  ASSERT_TRUE(negative) << negative.outcome().message();
+  EXPECT_TRUE(std::signbit(negative->value(0)));
 }
 
 TEST(Cell, NegativeZeroKeepsItsSign) {
-  const CellReading cell = read_cell("-0", CellKind::Real);
-  ASSERT_EQ(cell.error, "");
-  EXPECT_TRUE(std::signbit(cell.values.value(0)));
+  const tool::Result<CellValues> cell = read_cell("-0", CellKind::Real);
+  ASSERT_TRUE(cell) << cell.outcome().message();
+  EXPECT_TRUE(std::signbit(cell->value(0)));
 }
 
 TEST(Cell, AWideRangeIsCountedWithoutBeingListed) {
-  const CellReading cell = read_cell("1:1000000000000:1", CellKind::Real);
-  ASSERT_EQ(cell.error, "");
-  EXPECT_EQ(cell.values.count(), 1000000000000u);
-  EXPECT_EQ(cell.values.value(999999999999u), 1000000000000.0);
+  const tool::Result<CellValues> cell = read_cell("1:1000000000000:1", CellKind::Real);
+  ASSERT_TRUE(cell) << cell.outcome().message();
+  EXPECT_EQ(cell->count(), 1000000000000u);
+  EXPECT_EQ(cell->value(999999999999u), 1000000000000.0);
 }
 
 struct TextCase {
@@ -235,10 +237,10 @@ class CellTexts : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(CellTexts, AreTheNumberAsWrittenOrTheRangesExactDecimals) {
   const TextCase& c = GetParam();
-  const CellReading cell = read_cell(c.text, c.kind);
-  ASSERT_EQ(cell.error, "") << c.text;
+  const tool::Result<CellValues> cell = read_cell(c.text, c.kind);
+  ASSERT_TRUE(cell) << cell.outcome().message() << c.text;
   std::vector<std::string> texts;
-  for (std::uint64_t i = 0; i < cell.values.count(); ++i) texts.push_back(cell.values.text(i));
+  for (std::uint64_t i = 0; i < cell->count(); ++i) texts.push_back(cell->text(i));
   EXPECT_EQ(texts, c.texts);
 }
 
