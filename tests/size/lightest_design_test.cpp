@@ -386,15 +386,16 @@ TEST(Search, TheBoundSparesMostEvaluationsOfALargerGrid) {
 
 // Where the drop binds, the designs lighter than the answer that hold the method's
 // requirements are many; the drop's bound drops them by the box. On this grid of
-// 183,816 designs the search evaluates 1,298 of them, and 2,105 without the drop's bound.
+// 27,720 designs (the answer without the drop is 39 26 60 60, 11.643 kg) the search
+// evaluates 366 of them, and 1,160 without the drop's bound.
 TEST(Search, TheDropsBoundSparesEvaluationsWhereTheDropBinds) {
-  const SizingProblem p = problem_of({1, 600, 10, 2, 3}, "16:60:2", "20:160:4", with_drop());
+  const SizingProblem p = problem_of({1, 600, 10, 2, 3}, "26:40:1", "60:100:2", with_drop());
   const SizingAnswer a = lightest_design(p, {4, {}});
   ASSERT_TRUE(a.best);
-  EXPECT_EQ(a.grid_size, 183816u);
-  EXPECT_EQ(design_text(p, a.best->design), "deln=32 delk=28 bn=80 bk=20");
+  EXPECT_EQ(a.grid_size, 27720u);
+  EXPECT_EQ(design_text(p, a.best->design), "deln=34 delk=26 bn=84 bk=60");
   EXPECT_EQ(a.best->evaluation.binding, Constraint::Drop);
-  EXPECT_LT(a.evaluations, 1700u);
+  EXPECT_LT(a.evaluations, 700u);
 }
 
 // A box is dropped only when its strongest design misses by more than the allowance:
