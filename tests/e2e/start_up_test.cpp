@@ -148,10 +148,20 @@ const std::string kDesigns =
 // A small stock grid for the sizing, with the reserve drop and an axle rise asked for,
 // so that two heavier designs hold with another binding requirement and the JSON runs
 // past the limit below.
-std::vector<std::string> sizing(std::vector<std::string> words) {
-  const std::vector<std::string> grid = {"prpos=1",  "gs=600",      "skr=10",     "po=2",
-                                         "parmat=3", "--thickness", "10:40:4",    "--width",
-                                         "30:90:10", "--drop",      "--max-dely", "80"};
+// `coarse`: a coarser grid, where the bytes alone are compared.
+std::vector<std::string> sizing(std::vector<std::string> words, bool coarse = false) {
+  const std::vector<std::string> grid = {"prpos=1",
+                                         "gs=600",
+                                         "skr=10",
+                                         "po=2",
+                                         "parmat=3",
+                                         "--thickness",
+                                         coarse ? "22:40:6" : "10:40:4",
+                                         "--width",
+                                         coarse ? "30:90:20" : "30:90:10",
+                                         "--drop",
+                                         "--max-dely",
+                                         "80"};
   words.insert(words.end(), grid.begin(), grid.end());
   return words;
 }
@@ -211,7 +221,11 @@ std::vector<LimitCase> limit_cases() {
        sizing({"-j", "2", "--json=size.json"}),
        {},
        "size.json"},
-      {"size_picture", VIMTAK_SIZE_BINARY, sizing({"-j", "2", "--svg", "leg.svg"}), {}, "leg.svg"},
+      {"size_picture",
+       VIMTAK_SIZE_BINARY,
+       sizing({"-j", "2", "--svg", "leg.svg"}, true),
+       {},
+       "leg.svg"},
       {"size_json_on_standard_output", VIMTAK_SIZE_BINARY, sizing({"-j", "2", "--json"}), {}, ""},
   };
 }
@@ -371,10 +385,10 @@ std::vector<ToolCase> tool_cases() {
        "history.csv"},
       // On the main thread alone, whose arithmetic the start-up sets, and on workers,
       // which set their own.
-      {"size_one_thread", VIMTAK_SIZE_BINARY, sizing({"-j", "1", "--json"}), {}, ""},
+      {"size_one_thread", VIMTAK_SIZE_BINARY, sizing({"-j", "1", "--json"}, true), {}, ""},
       {"size_threads",
        VIMTAK_SIZE_BINARY,
-       sizing({"-j", "3", "--json", "--answers", "design.txt"}),
+       sizing({"-j", "3", "--json", "--answers", "design.txt"}, true),
        {},
        "design.txt"},
   };
