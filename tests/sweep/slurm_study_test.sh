@@ -11,8 +11,9 @@
 # README's lines for the failed task submit it again, it resumes its shard, and the
 # merged file and its companion must be the unsharded run's byte for byte.
 #
-# Every daemon and job runs on one processor (taskset), so the eight tasks with their 64
-# workers compute side by side for a few seconds: long enough to be caught running.
+# slurmd, and with it every job, runs on one processor (taskset), so the eight tasks with
+# their 64 workers compute side by side for a few seconds: long enough to be caught
+# running. The controller and munged run on another.
 set -euo pipefail
 absolute() { echo "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"; }
 sweep=$(absolute "$1")
@@ -70,6 +71,9 @@ free_port() {
 user=$(id -un)
 host=$(hostname -s)
 core=$(taskset -pc $$ | sed 's/.*: //; s/[-,].*//')
+# The controller and munged on another processor where there is one, so that squeue and
+# scancel answer at once while the tasks hold theirs.
+controller_core=$(taskset -pc $$ | sed 's/.*: //; s/.*[-,]//')
 controller_port=$(free_port)
 node_port=$(free_port)
 [ "$node_port" != "$controller_port" ] || node_port=$((controller_port + 1))
@@ -115,13 +119,13 @@ start() {
   "$@" >>"$scratch/daemons.out" 2>&1 &
   daemons+=($!)
 }
-start taskset -c "$core" munged --foreground --socket="$scratch/munge.socket" \
+start taskset -c "$controller_core" munged --foreground --socket="$scratch/munge.socket" \
   --key-file="$scratch/munge.key" --pid-file="$scratch/munged.pid" \
   --log-file="$scratch/munged.log" --seed-file="$scratch/munged.seed"
 # The cluster is up within a minute, or the test fails.
 up_by=$((SECONDS + 60))
 wait_until $((up_by - SECONDS)) "munged listens" test -S "$scratch/munge.socket"
-start taskset -c "$core" slurmctld -D -f "$SLURM_CONF"
+start taskset -c "$controller_core" slurmctld -D -f "$SLURM_CONF"
 start taskset -c "$core" slurmd -D -f "$SLURM_CONF"
 node_idle() { [ "$(sinfo -h -o %T 2>/dev/null)" = idle ]; }
 wait_until $((up_by - SECONDS)) "the node is idle" node_idle
@@ -159,13 +163,13 @@ merge=$(id_of_submission submitted.txt)
 [ -n "$merge" ] || fail "no merge job in: $(cat submitted.txt)"
 waiting_ok=$(sbatch --parsable --dependency=afterok:"$array" --wrap true)
 
-# Task 3 computes: it has written rows of its shard, and far from all of its 106 (a
-# cancel that comes once its last design is computed stops nothing: the task then ends
-# with its shard whole).
+# Task 3 computes: its partial file (there while it runs) holds rows of its shard, and
+# far from all of its 106 (a cancel that comes once its last design is computed stops
+# nothing: the task then ends with its shard whole). A look at the file alone, so that
+# the cancel follows at once.
 task3_computing() {
   local rows
-  [ "$(squeue -h -j "${array}_3" -o %T 2>/dev/null)" = RUNNING ] &&
-    rows=$(design_rows shards/3.csv.partial) && [ "$rows" -gt 0 ] && [ "$rows" -lt 53 ]
+  rows=$(design_rows shards/3.csv.partial) && [ "$rows" -gt 0 ] && [ "$rows" -lt 53 ]
 }
 wait_until 120 "task 3 computes" task3_computing
 scancel "${array}_3"
