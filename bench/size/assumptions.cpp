@@ -49,6 +49,22 @@ DesignOverrides own_material() {
   return own;
 }
 
+// The design one step stronger than designs[i] in dimension k (k < kDimensions), or
+// three steps stronger in every dimension at once (k == kDimensions, as a box's strongest
+// design stands to its other designs): its position in `designs` (the whole grid), or
+// nothing where the grid lacks it.
+std::optional<std::size_t> stronger(const StockGrid& grid, const std::vector<GridDesign>& designs,
+                                    std::size_t i, int k) {
+  GridDesign up = designs[i];
+  if (k < kDimensions) {
+    ++up[k];
+  } else {
+    for (std::uint32_t& index : up) index += 3;
+  }
+  if (!grid.contains(up)) return std::nullopt;
+  return static_cast<std::size_t>(std::find(designs.begin(), designs.end(), up) - designs.begin());
+}
+
 struct Tally {
   long pairs = 0, load_lower = 0, lost_convergence = 0, fixed_pairs = 0, stress_higher = 0,
        rise_higher = 0, folds_alone = 0;
@@ -72,16 +88,10 @@ void measure(const Grid& g, unsigned threads, Tally& tally) {
     // The four neighbours one step stronger, then the design three steps stronger on
     // every side at once (as a box's strongest design stands to its other designs).
     for (int k = 0; k < kDimensions + 1; ++k) {
-      GridDesign up = designs[i];
-      if (k < kDimensions) {
-        ++up[k];
-      } else {
-        for (std::uint32_t& index : up) index += 3;
-      }
-      if (!p.grid.contains(up)) continue;
-      const std::size_t j =
-          static_cast<std::size_t>(std::find(designs.begin(), designs.end(), up) - designs.begin());
-      const sweep::DesignResult& strong = e[j].result;
+      const std::optional<std::size_t> j = stronger(p.grid, designs, i, k);
+      if (!j) continue;
+      const GridDesign& up = designs[*j];
+      const sweep::DesignResult& strong = e[*j].result;
       ++t.pairs;
       if (converged && strong.ending != sweep::DesignEnding::Converged) ++t.lost_convergence;
       if (converged && strong.ending == sweep::DesignEnding::Converged &&
@@ -182,20 +192,14 @@ void measure_drop(const Grid& g, unsigned threads, DropTally& tally) {
     if (!(stress[i] > 0)) return;
     DropTally& t = per[i];
     for (int k = 0; k < kDimensions + 1; ++k) {
-      GridDesign up = designs[i];
-      if (k < kDimensions) {
-        ++up[k];
-      } else {
-        for (std::uint32_t& index : up) index += 3;
-      }
-      if (!p.grid.contains(up)) continue;
-      const std::size_t j =
-          static_cast<std::size_t>(std::find(designs.begin(), designs.end(), up) - designs.begin());
-      if (!(stress[j] > 0)) continue;
+      const std::optional<std::size_t> j = stronger(p.grid, designs, i, k);
+      if (!j) continue;
+      const GridDesign& up = designs[*j];
+      if (!(stress[*j] > 0)) continue;
       ++t.pairs;
-      if (force[j] < force[i]) {
+      if (force[*j] < force[i]) {
         ++t.force_lower;
-        t.worst_force = std::max(t.worst_force, force[i] / force[j] - 1);
+        t.worst_force = std::max(t.worst_force, force[i] / force[*j] - 1);
       }
       const FloatingPointStopPaused paused;
       const std::optional<double> strong =

@@ -150,18 +150,10 @@ TEST(ADeviceOrStandardOutput, HasNoCompanion) {
 
 // ---- Files of version 1.1.0 ------------------------------------------------------------
 
-// Files that vimtak-sweep 1.1.0 wrote for kDesigns (tests/sweep/files_1.1.0): its first
-// line names the grid, a run cut short ends with "# cut short: ...". s1.csv to s3.csv:
-// the shards of 3; whole.csv: the whole grid; cut.csv: the whole grid cut short by
-// Ctrl-C with a hole (designs 1 to 10 and 12); s2_cut.csv: shard 2/3 cut short by
-// SIGTERM (designs 2 to 17); killed.csv.partial: killed by SIGKILL (designs 1 to 4).
-std::string file_of_1_1_0(const std::string& name) {
-  std::ifstream in(std::string(VIMTAK_SWEEP_FILES_1_1_0) + "/" + name, std::ios::binary);
-  EXPECT_TRUE(in.is_open()) << name;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+// The files of version 1.1.0 (file_of_1_1_0) were written for kDesigns: s1.csv to
+// s3.csv the shards of 3; whole.csv the whole grid; cut.csv the whole grid cut short by
+// Ctrl-C with a hole (designs 1 to 10 and 12); s2_cut.csv shard 2/3 cut short by SIGTERM
+// (designs 2 to 17); killed.csv.partial killed by SIGKILL (designs 1 to 4).
 
 TEST(FilesOf110, AreOfTheGridThisVersionSweeps) {
   EXPECT_EQ(file_of_1_1_0("designs.csv"), kDesigns);

@@ -507,15 +507,8 @@ TEST(Resume, OfAnEmptyPartialFileNeedsNoCompanion) {
 
 // ---- Files of version 1.1.0 ------------------------------------------------------------
 
-// A file that vimtak-sweep 1.1.0 wrote for kShortGrid (tests/sweep/files_1.1.0, see
-// merge_test.cpp): its first line names the grid.
-std::string file_of_1_1_0(const std::string& name) {
-  std::ifstream in(std::string(VIMTAK_SWEEP_FILES_1_1_0) + "/" + name, std::ios::binary);
-  EXPECT_TRUE(in.is_open()) << name;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+// The files of version 1.1.0 (file_of_1_1_0, see merge_test.cpp) were written for
+// kShortGrid.
 
 struct ResumeOf110 {
   const char* name;

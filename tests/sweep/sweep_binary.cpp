@@ -231,6 +231,12 @@ SweepOutcome run_sweep_binary(const SweepInvocation& invocation) {
   return outcome;
 }
 
+std::string file_of_1_1_0(const std::string& name) {
+  const fs::path path = fs::path(VIMTAK_SWEEP_FILES_1_1_0) / name;
+  EXPECT_TRUE(fs::is_regular_file(path)) << name;
+  return file_text(path);
+}
+
 std::vector<int> children_of(int program) {
   std::ifstream list("/proc/" + std::to_string(program) + "/task/" + std::to_string(program) +
                      "/children");

@@ -68,6 +68,10 @@ std::vector<int> children_of(int program);
 std::vector<std::string> lines_of(const std::string& text);
 // The rows of a result file: its lines after the header, which is its first line.
 std::vector<std::string> rows_of(const std::string& results);
+// A file that vimtak-sweep 1.1.0 wrote (tests/sweep/files_1.1.0): its first line names
+// the grid, a run cut short ends with "# cut short: ...".
+std::string file_of_1_1_0(const std::string& name);
+
 // The cells of one CSV row.
 std::vector<std::string> cells_of(const std::string& row);
 
