@@ -38,7 +38,7 @@ class ProgressLine {
   void finish(std::uint64_t done);
 
  private:
-  void show(const std::string& text);
+  void show(const std::string& line);
   void log(std::uint64_t done, Clock::time_point now);
 
   int fd_;

@@ -228,7 +228,7 @@ tool::Result<std::uint64_t> merge_into(const std::string& out_path,
   if (const int error = out.file.open(); error != 0)
     return tool::Outcome::system_error("cannot create " + out_path, error);
   out.write(inputs.front()->header() + '\n');
-  const tool::Result<std::uint64_t> written = join_rows(inputs, mark.shard, out);
+  tool::Result<std::uint64_t> written = join_rows(inputs, mark.shard, out);
   if (!written) return written;
   if (out.error != 0) return tool::Outcome::system_error("cannot write " + out_path, out.error);
   // The companion is written whole before either file is put in place. A file written

@@ -374,7 +374,7 @@ tool::Outcome cut_after_kept_rows(const std::string& partial, EarlierRows& earli
   }
   const tool::Result<std::string> bytes = tool::read_file(partial);
   if (!bytes) return bytes.outcome();
-  const tool::Outcome written = tool::replace_file(
+  tool::Outcome written = tool::replace_file(
       partial,
       std::string_view(*bytes).substr(earlier.kept_from, earlier.kept_bytes - earlier.kept_from));
   if (written) earlier.kept_bytes -= earlier.kept_from;
