@@ -45,7 +45,10 @@ constexpr int kStatusBadInput = tool::status(tool::ExitStatus::BadInput);
 // start() for as long as it lives, make its descriptor readable (a pipe that the handler
 // writes the signal's number into) instead of ending the process. A signal that was
 // ignored when the sweep started stays ignored (a run under nohup goes on after a
-// hang-up).
+// hang-up). Once it is gone, the run has been answered for and the process is ending
+// with the run's status: a stop signal that comes then is let go, never the end of a
+// finished run by the signal (as the start-up's reaction would end it, for instance
+// while a leak checker looks through the memory at the exit).
 class StopSignals {
  public:
   StopSignals() = default;
@@ -61,19 +64,16 @@ class StopSignals {
     struct sigaction action {};
     action.sa_handler = on_signal;
     sigemptyset(&action.sa_mask);
-    for (std::size_t i = 0; i < std::size(tool::kStopSignals); ++i) {
-      const int signal = tool::kStopSignals[i];
-      if (::sigaction(signal, nullptr, &previous_[i]) != 0 || previous_[i].sa_handler == SIG_IGN)
-        continue;
+    for (const int signal : tool::kStopSignals) {
+      struct sigaction previous {};
+      if (::sigaction(signal, nullptr, &previous) != 0 || previous.sa_handler == SIG_IGN) continue;
       ::sigaction(signal, &action, nullptr);
     }
     return tool::Outcome::ok();
   }
   ~StopSignals() {
     if (!started_) return;
-    for (std::size_t i = 0; i < std::size(tool::kStopSignals); ++i)
-      ::sigaction(tool::kStopSignals[i], &previous_[i], nullptr);
-    write_end_ = -1;
+    write_end_ = -1;  // the handler stays, and lets a late signal go
     ::close(pipe_[0]);
     ::close(pipe_[1]);
   }
@@ -101,7 +101,6 @@ class StopSignals {
   static inline volatile std::sig_atomic_t write_end_ = -1;
   bool started_ = false;
   int pipe_[2] = {-1, -1};
-  struct sigaction previous_[std::size(tool::kStopSignals)]{};
 };
 
 // The result file, or standard output for "-". The rows go to `<RESULTS>.partial`

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <ostream>
 #include <random>
@@ -252,6 +253,36 @@ TEST(Cancel, AfterTheLastDesignStopsNothing) {
   ASSERT_EQ(outcome.status, 0) << outcome.err;
   EXPECT_EQ(outcome.files.at("r.csv"), uninterrupted(kShortGrid));
   EXPECT_EQ(outcome.files.count("r.csv.partial"), 0u);
+  EXPECT_EQ(lines_of(outcome.err).size(), 6u)
+      << "the summary alone: the counts and a line for each of the grid's five aircraft: "
+      << outcome.err;
+  EXPECT_EQ(outcome.err.rfind("23 designs: ", 0), 0u) << outcome.err;
+}
+
+// The end of a program can take long (in a build with the sanitizers, a leak checker
+// looks through the memory at the exit). A scheduler's cancel sent to the whole job
+// every millisecond from the moment the results are in place until the process has
+// ended: the sweep ends as a whole run ends, never by the signal.
+TEST(Cancel, AgainAndAgainFromTheResultsInPlaceToTheEndStopsNothing) {
+  std::string work_dir;
+  SweepInvocation invocation{{{"d.csv", kShortGrid}}, {}, {"-j", "2", "-o", "r.csv", "d.csv"}};
+  invocation.interrupt_process_group = true;
+  invocation.interrupt_after_seconds = 0.001;
+  invocation.prepare = [&work_dir](const std::string& dir) { work_dir = dir; };
+  int sent = 0;
+  invocation.meddle = [&](int sweep) {
+    if (!std::filesystem::exists(work_dir + "/r.csv")) return true;
+    std::ifstream stat("/proc/" + std::to_string(sweep) + "/stat");
+    const std::string line((std::istreambuf_iterator<char>(stat)), {});
+    const std::size_t name_end = line.rfind(')');
+    if (name_end == std::string::npos || line.substr(name_end + 2, 1) == "Z") return false;
+    if (::kill(-sweep, SIGTERM) == 0) ++sent;
+    return true;
+  };
+  const SweepOutcome outcome = run_sweep_binary(invocation);
+  EXPECT_GT(sent, 0) << "the results were in place while the sweep still ran";
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.files.at("r.csv"), uninterrupted(kShortGrid));
   EXPECT_EQ(lines_of(outcome.err).size(), 6u)
       << "the summary alone: the counts and a line for each of the grid's five aircraft: "
       << outcome.err;
