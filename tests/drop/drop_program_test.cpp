@@ -4,15 +4,15 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "core/shortest_text.h"
 #include "drop/drop_output.h"
 #include "plot/xml_tree.h"
+#include "support/bytes_compare.h"
 #include "support/program_run.h"
 
 namespace vimtak::drop {
@@ -39,10 +39,7 @@ DropRun run_drop(std::vector<std::string> arguments, const std::string& input = 
   options.cleanup = [&](const std::string& folder) {
     for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
       if (!entry.is_regular_file()) continue;
-      std::ifstream file(entry.path(), std::ios::binary);
-      std::ostringstream bytes;
-      bytes << file.rdbuf();
-      run.files[entry.path().filename().string()] = bytes.str();
+      run.files[entry.path().filename().string()] = vimtak::testing::read_file(entry.path());
     }
   };
   const vimtak::testing::ProgramRun ran = vimtak::testing::run_vimtak(input, options);
@@ -337,16 +334,7 @@ TEST(DropProgram, HeavyDampingKeepsTheWheelOnTheGroundOrLowersTheRebound) {
 }
 
 std::string readme() {
-  std::ifstream file(VIMTAK_README);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-std::string fixed(double value, int decimals) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f", decimals, value);
-  return text;
+  return vimtak::testing::read_file(VIMTAK_README);
 }
 
 TEST(DropProgram, ReadmeShowsTheTypicalDesignsDropsAsTheProgramGivesThem) {
@@ -358,14 +346,16 @@ TEST(DropProgram, ReadmeShowsTheTypicalDesignsDropsAsTheProgramGivesThem) {
       ASSERT_EQ(run.status, 0) << run.err;
       const std::string& j = run.out;
       const std::string row =
-          std::string("| ") + drop_case + " | " + curve + " | " + fixed(number_in(j, "height"), 1) +
-          " | " + fixed(number_in(j, "impact_velocity"), 3) + " | " +
-          fixed(number_in(j, "lift"), 3) + " | " + fixed(number_in(j, "peak_load"), 1) + " | " +
-          fixed(number_in(j, "nj"), 3) + " | " + fixed(number_in(j, "n"), 3) + " | " +
-          fixed(number_in(j, "time_to_peak"), 4) + " | " + fixed(number_in(j, "contact_time"), 4) +
-          " | " + fixed(number_in(j, "rebound_velocity"), 3) + " | " +
-          fixed(number_in(j, "travel"), 1) + " | " + fixed(number_in(j, "largest_stress"), 1) +
-          " |\n";
+          std::string("| ") + drop_case + " | " + curve + " | " +
+          fixed_text(number_in(j, "height"), 1) + " | " +
+          fixed_text(number_in(j, "impact_velocity"), 3) + " | " +
+          fixed_text(number_in(j, "lift"), 3) + " | " + fixed_text(number_in(j, "peak_load"), 1) +
+          " | " + fixed_text(number_in(j, "nj"), 3) + " | " + fixed_text(number_in(j, "n"), 3) +
+          " | " + fixed_text(number_in(j, "time_to_peak"), 4) + " | " +
+          fixed_text(number_in(j, "contact_time"), 4) + " | " +
+          fixed_text(number_in(j, "rebound_velocity"), 3) + " | " +
+          fixed_text(number_in(j, "travel"), 1) + " | " +
+          fixed_text(number_in(j, "largest_stress"), 1) + " |\n";
       EXPECT_NE(text.find(row), std::string::npos) << row;
     }
   }
@@ -374,11 +364,12 @@ TEST(DropProgram, ReadmeShowsTheTypicalDesignsDropsAsTheProgramGivesThem) {
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string& j = run.out;
     const double rebound = number_in(j, "rebound_velocity");
-    const std::string row = std::string("| ") + zeta + " | " + fixed(number_in(j, "peak_load"), 1) +
-                            " | " + fixed(number_in(j, "n"), 3) + " | " +
-                            fixed(number_in(j, "time_to_peak"), 4) + " | " + fixed(rebound, 3) +
-                            " | " + fixed(100 * rebound / number_in(j, "impact_velocity"), 0) +
-                            " % | " + fixed(number_in(j, "damping_energy"), 0) + " |\n";
+    const std::string row =
+        std::string("| ") + zeta + " | " + fixed_text(number_in(j, "peak_load"), 1) + " | " +
+        fixed_text(number_in(j, "n"), 3) + " | " + fixed_text(number_in(j, "time_to_peak"), 4) +
+        " | " + fixed_text(rebound, 3) + " | " +
+        fixed_text(100 * rebound / number_in(j, "impact_velocity"), 0) + " % | " +
+        fixed_text(number_in(j, "damping_energy"), 0) + " |\n";
     EXPECT_NE(text.find(row), std::string::npos) << row;
   }
   // The effective-mass line of the limit drop, as README quotes it.
@@ -395,10 +386,7 @@ TEST(DropProgram, ReadmeShowsTheTypicalDesignsDropsAsTheProgramGivesThem) {
 TEST(DropProgram, ReadmesPictureIsTheProgramsOwn) {
   const DropRun run = run_drop(with(kTypical, {"--damping", "0.05", "--svg", "drop.svg"}));
   ASSERT_EQ(run.status, 0) << run.err;
-  std::ifstream file(VIMTAK_DROP_PICTURE, std::ios::binary);
-  std::ostringstream picture;
-  picture << file.rdbuf();
-  EXPECT_EQ(run.files.at("drop.svg"), picture.str());
+  EXPECT_EQ(run.files.at("drop.svg"), vimtak::testing::read_file(VIMTAK_DROP_PICTURE));
 }
 
 TEST(DropProgram, ReadmeListsTheKeysAndTheColumns) {

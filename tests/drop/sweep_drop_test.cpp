@@ -9,10 +9,11 @@
 #include <fstream>
 #include <map>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "core/shortest_text.h"
+#include "support/bytes_compare.h"
 #include "support/program_run.h"
 #include "sweep/drop_columns.h"
 
@@ -103,16 +104,7 @@ TEST(SweepDrop, TheColumnsAreTheDropsOwnFiguresOfEachDesign) {
 }
 
 std::string readme() {
-  std::ifstream file(VIMTAK_README);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-std::string fixed(double value, int decimals) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f", decimals, value);
-  return text;
+  return vimtak::testing::read_file(VIMTAK_README);
 }
 
 TEST(SweepDrop, ReadmesStudyTableIsTheSweeps) {
@@ -128,13 +120,13 @@ TEST(SweepDrop, ReadmesStudyTableIsTheSweeps) {
       const double peak = std::stod(row.at("drop_peak_load"));
       char difference[32];
       std::snprintf(difference, sizeof difference, "%+.1f %%", (method / peak - 1) * 100);
-      line += fixed(method, 1) + " | " + fixed(peak, 1) + " | " + difference + " | " +
-              fixed(std::stod(row.at("drop_n")), 3) + " | " +
-              fixed(std::stod(row.at("drop_reserve_stress")), 1) + " |\n";
+      line += fixed_text(method, 1) + " | " + fixed_text(peak, 1) + " | " + difference + " | " +
+              fixed_text(std::stod(row.at("drop_n")), 3) + " | " +
+              fixed_text(std::stod(row.at("drop_reserve_stress")), 1) + " |\n";
     } else {
-      line += row.at("ending") + " | " + fixed(std::stod(row.at("drop_peak_load")), 1) + " | | " +
-              fixed(std::stod(row.at("drop_n")), 3) + " | " +
-              fixed(std::stod(row.at("drop_reserve_stress")), 1) + " |\n";
+      line += row.at("ending") + " | " + fixed_text(std::stod(row.at("drop_peak_load")), 1) +
+              " | | " + fixed_text(std::stod(row.at("drop_n")), 3) + " | " +
+              fixed_text(std::stod(row.at("drop_reserve_stress")), 1) + " |\n";
     }
     EXPECT_NE(text.find(line), std::string::npos) << line;
     ++rows_found;
@@ -144,16 +136,14 @@ TEST(SweepDrop, ReadmesStudyTableIsTheSweeps) {
 
 // A difference in per cent as README writes it in a sentence: "+1.9 %", "−5.3 %".
 std::string percent(double value) {
-  const std::string digits = fixed(std::abs(value), 1);
+  const std::string digits = fixed_text(std::abs(value), 1);
   return (value < 0 ? "\u2212" : "+") + digits + " %";
 }
 
 TEST(SweepDrop, ReadmesSummaryOfTheExampleStudyIsTheSweeps) {
-  std::ifstream file(VIMTAK_EXAMPLE_STUDY);
-  std::ostringstream designs;
-  designs << file.rdbuf();
+  const std::string designs = vimtak::testing::read_file(VIMTAK_EXAMPLE_STUDY);
   std::map<std::string, std::vector<double>> differences;  // by material
-  for (const auto& row : sweep_rows(designs.str())) {
+  for (const auto& row : sweep_rows(designs)) {
     if (row.at("ending") != "converged") continue;
     differences[row.at("parmat")].push_back(
         (std::stod(row.at("pymax")) / std::stod(row.at("drop_peak_load")) - 1) * 100);
